@@ -1,33 +1,65 @@
 // command_line.cpp - the command-line token.
 #include "app/command_line.h"
 
-void ExtractArgument(char* dest, size_t capacity, const char* text, int n)
+namespace {
+
+template <typename Char> void Extract(Char* dest, size_t capacity, const Char* text, int n)
 {
     if (capacity == 0)
         return;
-    dest[0] = '\0';
+    dest[0] = Char{0};
     if (n < 1)
         return;
     size_t length = 0;
     int k = n - 1;
-    const char* p = text;
-    while (*p != '\0') {
-        while (*p == ' ' || *p == '\t')
+    const Char* p = text;
+    while (*p != Char{0}) {
+        while (*p == Char{' '} || *p == Char{'\t'})
             ++p;
-        if (*p == '\0')
+        if (*p == Char{0})
             break;
-        const bool quoted = *p == '"';
+        const bool quoted = *p == Char{'"'};
         if (quoted)
             ++p;
-        for (; *p != '\0'; ++p) {
-            if (quoted ? *p == '"' : (*p == ' ' || *p == '\t'))
+        for (; *p != Char{0}; ++p) {
+            if (quoted ? *p == Char{'"'} : (*p == Char{' '} || *p == Char{'\t'}))
                 break;
             if (k == 0 && length + 1 < capacity)
                 dest[length++] = *p;
         }
-        if (quoted && *p == '"')
+        if (quoted && *p == Char{'"'})
             ++p;
         --k;
     }
-    dest[length] = '\0';
+    dest[length] = Char{0};
+}
+
+} // namespace
+
+void ExtractArgument(char* dest, size_t capacity, const char* text, int n)
+{
+    Extract(dest, capacity, text, n);
+}
+
+void ExtractArgument(wchar_t* dest, size_t capacity, const wchar_t* text, int n)
+{
+    Extract(dest, capacity, text, n);
+}
+
+const wchar_t* SkipProgramName(const wchar_t* commandLine)
+{
+    const wchar_t* p = commandLine;
+    if (*p == L'"') {
+        ++p;
+        while (*p != L'\0' && *p != L'"')
+            ++p;
+        if (*p == L'"')
+            ++p;
+    } else {
+        while (*p != L'\0' && *p != L' ' && *p != L'\t')
+            ++p;
+    }
+    while (*p == L' ' || *p == L'\t')
+        ++p;
+    return p;
 }

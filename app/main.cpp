@@ -17,7 +17,11 @@
 #include "document/document.h"
 #include "resources/instance.h"
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showState)
+// The name comes from the wide command line: the narrow text that the C
+// runtime hands to WinMain is the system's code page's, which cannot write
+// every name, and its start-up code takes every byte from 0x80 up for a
+// blank.
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showState)
 {
     instanceHandle = instance;
     HWND mainWindow = CreateMainWindow();
@@ -26,15 +30,15 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showSta
     ShowWindow(mainWindow, showState);
     UpdateWindow(mainWindow);
 
-    char path[PATH_BUFFER_SIZE];
-    ExtractArgument(path, sizeof path, commandLine, 1);
-    if (path[0] != '\0')
+    static wchar_t path[PATH_BUFFER_SIZE];
+    ExtractArgument(path, PATH_BUFFER_SIZE, SkipProgramName(GetCommandLineW()), 1);
+    if (path[0] != L'\0')
         OpenDocument(mainWindow, path);
 
     MSG message;
-    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
         TranslateMessage(&message);
-        DispatchMessageA(&message);
+        DispatchMessageW(&message);
     }
     return static_cast<int>(message.wParam);
 }

@@ -16,9 +16,9 @@
 
 namespace {
 
-void ShowInfoBox(HWND mainWindow, const char* name)
+void ShowInfoBox(HWND mainWindow, const wchar_t* name)
 {
-    DialogBoxParamA(instanceHandle, name, mainWindow, InfoBoxProc, 0);
+    DialogBoxParamW(instanceHandle, name, mainWindow, InfoBoxProc, 0);
 }
 
 // One line a command, each a call into the folder that owns the work.
@@ -27,7 +27,7 @@ void RunCommand(HWND mainWindow, UINT id)
     switch (id) {
     case CMD_OPEN: ChooseAndOpenFile(mainWindow); break;
     case CMD_SAVE: SaveAndReport(mainWindow); break;
-    case CMD_EXIT: SendMessageA(mainWindow, WM_CLOSE, 0, 0); break;
+    case CMD_EXIT: SendMessageW(mainWindow, WM_CLOSE, 0, 0); break;
     case CMD_JUMP: JumpToAddress(mainWindow); break;
     case CMD_FIND_HEX: EnterHexPattern(mainWindow); break;
     case CMD_FIND_TEXT: EnterTextPattern(mainWindow); break;
@@ -37,8 +37,8 @@ void RunCommand(HWND mainWindow, UINT id)
     case CMD_ENTER_DECIMAL: EnterDecimalPattern(mainWindow); break;
     case CMD_EDIT_HEX: EditHexAtTop(mainWindow); break;
     case CMD_EDIT_TEXT: EditTextAtTop(mainWindow); break;
-    case CMD_HELP_TOPICS: ShowInfoBox(mainWindow, NAME_HELP); break;
-    case CMD_ABOUT: ShowInfoBox(mainWindow, NAME_ABOUT); break;
+    case CMD_HELP_TOPICS: ShowInfoBox(mainWindow, WIDE_NAME(NAME_HELP)); break;
+    case CMD_ABOUT: ShowInfoBox(mainWindow, WIDE_NAME(NAME_ABOUT)); break;
     default: break;
     }
 }
@@ -82,12 +82,12 @@ void CloseMainWindow(HWND mainWindow)
 
 HWND CreateMainWindow()
 {
-    HWND mainWindow =
-        CreateDialogParamA(instanceHandle, NAME_DIALOG, GetActiveWindow(), MainDialogProc, 0);
+    HWND mainWindow = CreateDialogParamW(instanceHandle, WIDE_NAME(NAME_DIALOG), GetActiveWindow(),
+                                         MainDialogProc, 0);
     if (mainWindow == nullptr)
         return nullptr;
-    SendMessageA(mainWindow, WM_SETICON, ICON_BIG,
-                 reinterpret_cast<LPARAM>(LoadIconA(instanceHandle, NAME_ICON)));
+    SendMessageW(mainWindow, WM_SETICON, ICON_BIG,
+                 reinterpret_cast<LPARAM>(LoadIconW(instanceHandle, WIDE_NAME(NAME_ICON))));
     RECT client;
     GetClientRect(mainWindow, &client);
     const int width = client.right - client.left;
@@ -137,32 +137,36 @@ void LayoutChildren(HWND mainWindow, int width, int height)
 
 void ChooseAndOpenFile(HWND mainWindow)
 {
-    char path[PATH_BUFFER_SIZE] = "";
+    // GUI thread only; the dialog is modal, so no second one opens while it
+    // is open.
+    static wchar_t path[PATH_BUFFER_SIZE];
+    static wchar_t folder[PATH_BUFFER_SIZE];
+    path[0] = L'\0';
     // The dialog starts in the folder of the file that is open (the one
     // the command line named, say), else in the current folder.
-    char folder[PATH_BUFFER_SIZE];
-    FolderOfDocument(folder, sizeof folder);
-    if (folder[0] == '\0' && GetCurrentDirectoryA(sizeof folder, folder) >= sizeof folder)
-        folder[0] = '\0';
-    OPENFILENAMEA dialog;
+    FolderOfDocument(folder, PATH_BUFFER_SIZE);
+    if (folder[0] == L'\0' && GetCurrentDirectoryW(PATH_BUFFER_SIZE, folder) >= PATH_BUFFER_SIZE)
+        folder[0] = L'\0';
+    OPENFILENAMEW dialog;
     ZeroMemory(&dialog, sizeof dialog);
     // The record without the later extension fields.
-    dialog.lStructSize = OPENFILENAME_SIZE_VERSION_400A;
+    dialog.lStructSize = OPENFILENAME_SIZE_VERSION_400W;
     dialog.hwndOwner = mainWindow;
     dialog.lpstrFile = path;
-    dialog.nMaxFile = sizeof path;
-    dialog.lpstrInitialDir = folder[0] != '\0' ? folder : nullptr;
-    if (GetOpenFileNameA(&dialog))
+    dialog.nMaxFile = PATH_BUFFER_SIZE;
+    dialog.lpstrInitialDir = folder[0] != L'\0' ? folder : nullptr;
+    if (GetOpenFileNameW(&dialog))
         OpenDocument(mainWindow, path, (dialog.Flags & OFN_READONLY) != 0); // the read-only box
 }
 
 void OpenDroppedFiles(HWND mainWindow, HDROP drop)
 {
-    const UINT count = DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
+    // GUI thread only, and nothing in here pumps messages.
+    static wchar_t path[PATH_BUFFER_SIZE];
+    const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
     for (UINT i = 0; i < count; ++i) {
-        char path[PATH_BUFFER_SIZE];
-        if (DragQueryFileA(drop, i, path, sizeof path) == 0)
-            path[0] = '\0';
+        if (DragQueryFileW(drop, i, path, PATH_BUFFER_SIZE) == 0)
+            path[0] = L'\0';
         OpenDocument(mainWindow, path);
     }
     DragFinish(drop);

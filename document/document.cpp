@@ -3,11 +3,13 @@
 
 #include "document/scroll.h"
 #include "document/scroll_offsets.h"
+#include "dump/file_text.h"
 #include "dump/render.h"
 #include "resources/instance.h"
 #include "resources/resource.h"
 
 #include <cstring>
+#include <cwchar>
 
 Document document;
 constexpr FileCalls PLATFORM_FILE_CALLS = {SetFilePointerEx, ReadFile, WriteFile, GetFileSizeEx};
@@ -28,35 +30,35 @@ bool SeekTo(HANDLE handle, uint32_t offset)
 }
 
 // Start of the last path element: the character after the last backslash.
-// Steps by whole characters, so a 0x5C trail byte never counts as one.
-const char* BaseName(const char* path)
+const wchar_t* BaseName(const wchar_t* path)
 {
-    const char* base = path;
-    for (const char* p = path; *p != '\0'; p = CharNextA(p)) {
-        if (*p == '\\')
-            base = CharNextA(p);
+    const wchar_t* base = path;
+    for (const wchar_t* p = path; *p != L'\0'; ++p) {
+        if (*p == L'\\')
+            base = p + 1;
     }
     return base;
 }
 
-// "<base> - <product>" into title (TEXT_BUFFER_SIZE bytes). A base name too
-// long for the buffer is cut after its last whole character that fits.
-void ComposeTitle(char* title, const char* base, const char* product)
+// The bytes that the character of units units at text takes in code page
+// 932; two for a character that code page cannot write.
+uint32_t TitleBytes(const wchar_t* text, uint32_t units)
 {
-    static const char SEPARATOR[] = " - ";
-    const size_t fixed = (sizeof SEPARATOR - 1) + std::strlen(product);
-    const size_t room = fixed < TEXT_BUFFER_SIZE - 1 ? TEXT_BUFFER_SIZE - 1 - fixed : 0;
-    const char* end = base;
-    for (const char* next; *end != '\0'; end = next) {
-        next = CharNextA(end);
-        if (static_cast<size_t>(next - base) > room)
-            break;
-    }
-    const size_t baseLength = static_cast<size_t>(end - base);
-    std::memcpy(title, base, baseLength);
-    std::strcpy(title + baseLength, SEPARATOR);
-    std::strcat(title, product);
+    char bytes[8];
+    uint32_t count = 0;
+    return TextToBytes(text, units, bytes, sizeof bytes, &count) ? count : 2;
 }
+
+// The units of the character at text: two for a pair of surrogates.
+uint32_t CharacterUnits(const wchar_t* text)
+{
+    return IS_HIGH_SURROGATE(text[0]) && IS_LOW_SURROGATE(text[1]) ? 2 : 1;
+}
+
+constexpr wchar_t EXTENDED_PREFIX[] = L"\\\\?\\";          // \\?\C:\...
+constexpr wchar_t EXTENDED_UNC_PREFIX[] = L"\\\\?\\UNC\\"; // \\?\UNC\server\...
+constexpr uint32_t EXTENDED_PREFIX_UNITS = 4;
+constexpr uint32_t EXTENDED_UNC_PREFIX_UNITS = 8;
 
 // Whether path still names the file that handle holds open: the same volume
 // and the same file on it. Another program may have written a new file and
@@ -64,14 +66,14 @@ void ComposeTitle(char* title, const char* base, const char* product)
 // (Linux lets it; Windows refuses both while the file is open without
 // FILE_SHARE_DELETE). A handle on the path for reading tells which file the
 // name now leads to.
-bool PathNamesFile(const char* path, HANDLE handle)
+bool PathNamesFile(const wchar_t* path, HANDLE handle)
 {
     BY_HANDLE_FILE_INFORMATION held;
     BY_HANDLE_FILE_INFORMATION named;
     if (!GetFileInformationByHandle(handle, &held))
         return false;
     HANDLE fresh =
-        CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (fresh == INVALID_HANDLE_VALUE)
         return false;
@@ -83,12 +85,43 @@ bool PathNamesFile(const char* path, HANDLE handle)
 
 } // namespace
 
-HANDLE FileOpen(const char* path, uint32_t* sizeOut, bool readOnly)
+bool SystemPath(const wchar_t* path, wchar_t* systemPath)
 {
-    if (sizeOut != nullptr) {
+    // Room for the longer prefix in front of the full path.
+    wchar_t* full = systemPath + EXTENDED_UNC_PREFIX_UNITS;
+    const DWORD room = PATH_BUFFER_SIZE - EXTENDED_UNC_PREFIX_UNITS;
+    const DWORD units = path[0] == L'\0' ? 0 : GetFullPathNameW(path, room, full, nullptr);
+    if (units == 0 || units >= room)
+        return false;
+    const bool extended = std::wcsncmp(full, EXTENDED_PREFIX, EXTENDED_PREFIX_UNITS) == 0 ||
+        std::wcsncmp(full, L"\\\\.\\", 4) == 0;
+    if (units < MAX_PATH || extended) {
+        std::wmemmove(systemPath, full, units + 1);
+    } else if (full[0] == L'\\' && full[1] == L'\\') {
+        // \\server\share\... becomes \\?\UNC\server\share\...
+        std::wmemcpy(systemPath, EXTENDED_UNC_PREFIX, EXTENDED_UNC_PREFIX_UNITS);
+        std::wmemmove(systemPath + EXTENDED_UNC_PREFIX_UNITS, full + 2, units - 1);
+    } else {
+        std::wmemcpy(systemPath + EXTENDED_UNC_PREFIX_UNITS - EXTENDED_PREFIX_UNITS,
+                     EXTENDED_PREFIX, EXTENDED_PREFIX_UNITS);
+        std::wmemmove(systemPath, systemPath + EXTENDED_UNC_PREFIX_UNITS - EXTENDED_PREFIX_UNITS,
+                      EXTENDED_PREFIX_UNITS + units + 1);
+    }
+    return true;
+}
+
+HANDLE FileOpen(const wchar_t* path, uint32_t* sizeOut, bool readOnly)
+{
+    // GUI thread only, and nothing in here pumps messages.
+    static wchar_t systemPath[PATH_BUFFER_SIZE];
+    const bool named = SystemPath(path, systemPath);
+    if (sizeOut != nullptr)
         *sizeOut = 0xFFFFFFFF;
-        WIN32_FIND_DATAA found;
-        HANDLE search = FindFirstFileA(path, &found);
+    if (!named)
+        return nullptr;
+    if (sizeOut != nullptr) {
+        WIN32_FIND_DATAW found;
+        HANDLE search = FindFirstFileW(systemPath, &found);
         if (search != INVALID_HANDLE_VALUE) {
             // Offsets are 32-bit: of a larger file the first 4 GiB - 1
             // bytes are reached, at their true offsets.
@@ -98,11 +131,11 @@ HANDLE FileOpen(const char* path, uint32_t* sizeOut, bool readOnly)
     }
     HANDLE handle = INVALID_HANDLE_VALUE;
     if (!readOnly) {
-        handle = CreateFileA(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+        handle = CreateFileW(systemPath, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     }
     if (handle == INVALID_HANDLE_VALUE) {
-        handle = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+        handle = CreateFileW(systemPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                              FILE_ATTRIBUTE_NORMAL, nullptr);
     }
     return handle == INVALID_HANDLE_VALUE ? nullptr : handle;
@@ -290,35 +323,78 @@ void CloseDocument()
     }
 }
 
-void FolderOfDocument(char* folder, uint32_t capacity)
+void FolderOfDocument(wchar_t* folder, uint32_t capacity)
 {
-    lstrcpynA(folder, document.path, static_cast<int>(capacity));
-    char* base = const_cast<char*>(BaseName(folder));
-    *base = '\0';
+    if (capacity == 0)
+        return;
+    folder[0] = L'\0';
+    const wchar_t* path = document.path;
+    const wchar_t* lead = L"";
+    if (std::wcsncmp(path, EXTENDED_UNC_PREFIX, EXTENDED_UNC_PREFIX_UNITS) == 0) {
+        path += EXTENDED_UNC_PREFIX_UNITS;
+        lead = L"\\\\";
+    } else if (std::wcsncmp(path, EXTENDED_PREFIX, EXTENDED_PREFIX_UNITS) == 0) {
+        path += EXTENDED_PREFIX_UNITS;
+    }
+    const size_t leadUnits = std::wcslen(lead);
+    const size_t units = leadUnits + static_cast<size_t>(BaseName(path) - path);
+    if (units >= capacity)
+        return;
+    std::wmemcpy(folder, lead, leadUnits);
+    std::wmemcpy(folder + leadUnits, path, units - leadUnits);
+    folder[units] = L'\0';
 }
 
-void OpenDocument(HWND mainWindow, const char* path, bool readOnly)
+void ComposeTitle(wchar_t* title, const wchar_t* path, const wchar_t* product)
+{
+    static const wchar_t SEPARATOR[] = L" - ";
+    const size_t productUnits = std::wcslen(product);
+    uint32_t fixed = 3; // the separator
+    for (size_t at = 0; at < productUnits; at += CharacterUnits(product + at))
+        fixed += TitleBytes(product + at, CharacterUnits(product + at));
+    const uint32_t room = fixed < TEXT_BUFFER_SIZE - 1 ? TEXT_BUFFER_SIZE - 1 - fixed : 0;
+    const wchar_t* base = BaseName(path);
+    uint32_t units = 0;
+    for (uint32_t bytes = 0; base[units] != L'\0';) {
+        const uint32_t size = CharacterUnits(base + units);
+        bytes += TitleBytes(base + units, size);
+        if (bytes > room)
+            break;
+        units += size;
+    }
+    // Never more units than bytes, and the product fits a title buffer.
+    std::wmemcpy(title, base, units);
+    title[units] = L'\0';
+    std::wcscat(title, SEPARATOR);
+    std::wcsncat(title, product, TEXT_BUFFER_SIZE - 1 - std::wcslen(title));
+}
+
+void OpenDocument(HWND mainWindow, const wchar_t* path, bool readOnly)
 {
     ++document.generation;
     CloseDocument();
     // The edits belonged to the file just closed.
     document.edited = {};
     document.modified = false;
-    char product[TEXT_BUFFER_SIZE];
-    LoadText(STR_PRODUCT, product, sizeof product);
-    SetWindowTextA(mainWindow, product);
+    wchar_t product[TEXT_BUFFER_SIZE];
+    LoadText(STR_PRODUCT, product, TEXT_BUFFER_SIZE);
+    SetWindowTextW(mainWindow, product);
 
-    document.fileHandle = FileOpen(path, &document.fileSize, readOnly);
+    // GUI thread only, and nothing in here pumps messages.
+    static wchar_t systemPath[PATH_BUFFER_SIZE];
+    if (!SystemPath(path, systemPath))
+        return;
+    document.fileHandle = FileOpen(systemPath, &document.fileSize, readOnly);
     if (document.fileHandle == nullptr)
         return;
-    lstrcpynA(document.path, path, sizeof document.path);
+    std::wmemcpy(document.path, systemPath, std::wcslen(systemPath) + 1);
 
     document.scrollShift = ScrollShiftFor(document.fileSize);
     SetScrollRange(GetDlgItem(mainWindow, IDC_SCROLL), SB_CTL, 0,
                    static_cast<int>(ScrollMaximum(document.fileSize, document.scrollShift)), TRUE);
     MoveTopLine(mainWindow, 0);
 
-    char title[TEXT_BUFFER_SIZE];
-    ComposeTitle(title, BaseName(path), product);
-    SetWindowTextA(mainWindow, title);
+    wchar_t title[TEXT_BUFFER_SIZE];
+    ComposeTitle(title, path, product);
+    SetWindowTextW(mainWindow, title);
 }

@@ -9,7 +9,9 @@
 
 #include <cstdint>
 
-constexpr uint32_t PATH_BUFFER_SIZE = 512; // every path buffer: 511 bytes + NUL
+// Every path buffer, in UTF-16 units: the longest path the system opens
+// (32767 units) and a NUL.
+constexpr uint32_t PATH_BUFFER_SIZE = 32768;
 
 struct Document {
     HANDLE fileHandle; // null while no document is open
@@ -32,9 +34,10 @@ struct Document {
     // that a stamp (TakeStamp) tells another file, or the same one opened
     // anew, from the one it was taken for, which a handle's value cannot.
     uint32_t generation;
-    // The path the open file was opened by (the title names its last part):
-    // a save first checks that it still names the file held open.
-    char path[PATH_BUFFER_SIZE];
+    // The full path the open file was opened by, in the form the system
+    // takes it (see SystemPath): a save first checks that it still names the
+    // file held open, and the open-file dialog starts in its folder.
+    wchar_t path[PATH_BUFFER_SIZE];
 };
 
 extern Document document;
@@ -55,11 +58,18 @@ extern FileCalls fileCalls;
 // platform's file calls back, as at start.
 void ResetDocumentState();
 
+// Writes the full path of path (relative to the current folder, or full)
+// into systemPath (PATH_BUFFER_SIZE units), in the form that every file
+// call takes whatever its length: a path of MAX_PATH units or more gets
+// the \\?\ form, which has no such limit. Returns false when the path is
+// empty or too long for the system.
+[[nodiscard]] bool SystemPath(const wchar_t* path, wchar_t* systemPath);
+
 // Opens an existing file for reading and writing, or for reading only when
 // writing is refused or readOnly is asked. When sizeOut is not null it first
 // receives the size found in the directory: 0xFFFFFFFF when none is found or
 // the file holds 4 GiB or more. Returns the handle, or null.
-HANDLE FileOpen(const char* path, uint32_t* sizeOut, bool readOnly = false);
+HANDLE FileOpen(const wchar_t* path, uint32_t* sizeOut, bool readOnly = false);
 
 // Read or write up to count bytes at offset, never at or beyond fileSize.
 // A write is also cut at the file's present end, should the file have
@@ -158,15 +168,21 @@ void DropEdits(HWND mainWindow);
 // The window's bytes, its edits and the modified flag stay as they are.
 void CloseDocument();
 
-// The folder of the path that the last file opened was opened by, ending
-// in its backslash, into folder (capacity bytes, at most PATH_BUFFER_SIZE
-// needed); "" when no file was opened or the path named no folder.
-void FolderOfDocument(char* folder, uint32_t capacity);
+// The folder of the last file opened, ending in its backslash, into folder
+// (capacity units, at most PATH_BUFFER_SIZE needed), in the ordinary form
+// (without \\?\); "" when no file was opened.
+void FolderOfDocument(wchar_t* folder, uint32_t capacity);
 
-// Closes the open file, opens path (at most 511 bytes) and shows it from
-// offset 0 in mainWindow's view, with "<base name> - VUKO" as the title. When
+// "<base name> - <product>" into title (TEXT_BUFFER_SIZE units). The base
+// name is what follows the path's last backslash. It is cut after its last
+// whole character that leaves the title within 255 bytes of code page 932,
+// a character that code page cannot write counted as two bytes.
+void ComposeTitle(wchar_t* title, const wchar_t* path, const wchar_t* product);
+
+// Closes the open file, opens path (any path the system opens) and shows
+// it from offset 0 in mainWindow's view, with ComposeTitle's title. When
 // the file cannot be opened, the title is the product name alone and no
 // document is open. Unsaved edits of the window are dropped without a
 // question and modified starts at 0 either way. With readOnly the file is
 // opened for reading only, so that every save of it fails.
-void OpenDocument(HWND mainWindow, const char* path, bool readOnly = false);
+void OpenDocument(HWND mainWindow, const wchar_t* path, bool readOnly = false);

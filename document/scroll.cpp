@@ -10,6 +10,8 @@
 #include "resources/resource.h"
 #include "ui/input_box.h"
 
+#include <cstdio>
+
 namespace {
 
 int32_t wheelRest; // wheel rotation that made no whole step yet
@@ -31,7 +33,7 @@ bool thumbUndrawn;
 // the bar before any tick of its timer.
 void EndScrollBarPress(HWND bar)
 {
-    PostMessageA(bar, WM_LBUTTONUP, 0, 0);
+    PostMessageW(bar, WM_LBUTTONUP, 0, 0);
 }
 
 // count requests of one code, with one save question at most and one
@@ -90,7 +92,7 @@ void NoteScrollBarPress()
 void ScrollByWheel(HWND mainWindow, int delta)
 {
     UINT linesPerNotch = 3;
-    if (!SystemParametersInfoA(SPI_GETWHEELSCROLLLINES, 0, &linesPerNotch, 0))
+    if (!SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &linesPerNotch, 0))
         linesPerNotch = 3;
     const WheelSteps steps = StepsForWheel(&wheelRest, delta, linesPerNotch);
     if (steps.count > 0)
@@ -111,12 +113,12 @@ void JumpToAddress(HWND mainWindow)
     if (document.modified && !MayMoveOn(PromptSave(mainWindow)))
         return; // the save failed: the edits stay on screen
 
-    char title[TEXT_BUFFER_SIZE];
-    char label[TEXT_BUFFER_SIZE];
+    wchar_t title[TEXT_BUFFER_SIZE];
+    wchar_t label[TEXT_BUFFER_SIZE];
     char text[TEXT_BUFFER_SIZE];
-    LoadText(STR_JUMP_TITLE, title, sizeof title);
-    LoadText(STR_JUMP_LABEL, label, sizeof label);
-    wsprintfA(text, "%08X", document.topOffset);
+    LoadText(STR_JUMP_TITLE, title, TEXT_BUFFER_SIZE);
+    LoadText(STR_JUMP_LABEL, label, TEXT_BUFFER_SIZE);
+    std::snprintf(text, sizeof text, "%08X", static_cast<unsigned>(document.topOffset));
     if (!ShowInputBox(mainWindow, title, label, text, sizeof text))
         return;
     uint32_t target = 0;

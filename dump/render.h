@@ -10,6 +10,11 @@
 // stays where it is.
 void RenderView(HWND mainWindow);
 
+// Writes the view text of the Document as it is into dump (VIEW_TEXT_SIZE
+// bytes): the header line and the dump lines as bytes of code page 932,
+// the grid that positions in the view map to; empty with no file open.
+void BuildDumpBytes(char* dump);
+
 // Whether the view's text is the dump that RenderView puts there for the
 // Document as it is: false when the user typed something into it that
 // changed it. No file open counts as the empty text.

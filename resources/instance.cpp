@@ -4,27 +4,32 @@
 
 HINSTANCE instanceHandle;
 
-void LoadText(UINT id, char* buffer, int size)
+void LoadText(UINT id, wchar_t* buffer, int size)
 {
-    if (LoadStringA(instanceHandle, id, buffer, size) <= 0)
-        buffer[0] = '\0';
+    if (LoadStringW(instanceHandle, id, buffer, size) <= 0)
+        buffer[0] = L'\0';
 }
 
 int ShowStringBox(HWND owner, UINT captionId, UINT textId, UINT type)
 {
-    char caption[TEXT_BUFFER_SIZE];
-    char text[TEXT_BUFFER_SIZE];
-    LoadText(captionId, caption, sizeof caption);
-    LoadText(textId, text, sizeof text);
-    return MessageBoxA(owner, text, caption, type);
+    wchar_t caption[TEXT_BUFFER_SIZE];
+    LoadText(captionId, caption, TEXT_BUFFER_SIZE);
+    return ShowStringBox(owner, caption, textId, type);
+}
+
+int ShowStringBox(HWND owner, const wchar_t* caption, UINT textId, UINT type)
+{
+    wchar_t text[TEXT_BUFFER_SIZE];
+    LoadText(textId, text, TEXT_BUFFER_SIZE);
+    return MessageBoxW(owner, text, caption, type);
 }
 
 UINT WindowDpi(HWND window)
 {
     // Looked up, not linked: a Windows before 10 (1607) lacks it.
     using DpiForWindow = UINT(WINAPI*)(HWND);
-    static const auto dpiForWindow = reinterpret_cast<DpiForWindow>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("user32.dll"), "GetDpiForWindow")));
+    static const auto dpiForWindow = reinterpret_cast<DpiForWindow>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
     if (dpiForWindow != nullptr) {
         const UINT dpi = dpiForWindow(window);
         if (dpi != 0)

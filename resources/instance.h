@@ -10,18 +10,25 @@
 // anything else and never changed.
 extern HINSTANCE instanceHandle;
 
+// A resource name of resource.h (NAME_DIALOG, ...) as the wide calls take
+// it: L"DIALOG".
+#define WIDE_NAME_(name) L##name
+#define WIDE_NAME(name) WIDE_NAME_(name)
+
 // The room of every short text the program composes: a caption, a label, a
-// box's text, the title, the search's progress (255 bytes and a NUL).
+// box's text, the title, the search's progress (255 units and a NUL).
 constexpr unsigned TEXT_BUFFER_SIZE = 256;
 
-// Loads string id of the string table into buffer, which holds size bytes
-// (the NUL included); leaves buffer empty when the string is missing.
-void LoadText(UINT id, char* buffer, int size);
+// Loads string id of the string table into buffer, which holds size UTF-16
+// units (the NUL included); leaves buffer empty when the string is missing.
+void LoadText(UINT id, wchar_t* buffer, int size);
 
 // Shows a message box owned by owner with string captionId as its caption,
 // string textId as its text and type's buttons and icon (MB_ flags).
-// Returns the box's answer, as MessageBoxA does.
+// Returns the box's answer, as MessageBoxW does.
 int ShowStringBox(HWND owner, UINT captionId, UINT textId, UINT type);
+// The same with a caption of the caller's.
+int ShowStringBox(HWND owner, const wchar_t* caption, UINT textId, UINT type);
 
 // The dots per inch of window's monitor, as the system scales the window
 // (96 at 100%, 144 at 150%); the screen's where the system has no value per

@@ -6,6 +6,8 @@
 #include "search/search.h"
 #include "ui/input_box.h"
 
+#include <cstdio>
+
 namespace {
 
 constexpr uint32_t PATTERN_TEXT_SIZE = 512; // hexadecimal and text prompts
@@ -22,10 +24,10 @@ uint32_t Shown(uint32_t most)
 // the present pattern in and the answer out. Returns true on OK.
 [[nodiscard]] bool AskForPattern(HWND mainWindow, UINT labelId, char* text, uint32_t size)
 {
-    char title[PATTERN_TEXT_SIZE];
-    char label[PATTERN_TEXT_SIZE];
-    LoadText(STR_SEARCH, title, sizeof title);
-    LoadText(labelId, label, sizeof label);
+    wchar_t title[TEXT_BUFFER_SIZE];
+    wchar_t label[TEXT_BUFFER_SIZE];
+    LoadText(STR_SEARCH, title, TEXT_BUFFER_SIZE);
+    LoadText(labelId, label, TEXT_BUFFER_SIZE);
     return ShowInputBox(mainWindow, title, label, text, size);
 }
 
@@ -55,7 +57,8 @@ void EnterTextPattern(HWND mainWindow)
 void EnterDecimalPattern(HWND mainWindow)
 {
     char text[TEXT_BUFFER_SIZE];
-    wsprintfA(text, "%d", static_cast<int>(ReadLittleEndian32(SearchPattern.patternBytes)));
+    std::snprintf(text, sizeof text, "%d",
+                  static_cast<int>(ReadLittleEndian32(SearchPattern.patternBytes)));
     if (!AskForPattern(mainWindow, STR_ENTER_DECIMAL, text, sizeof text))
         return;
     int32_t value = 0;

@@ -9,7 +9,7 @@
 #include "search/compare.h"
 #include "search/screen_pace.h"
 
-#include <cstdio>
+#include <cwchar>
 
 SearchPatternRecord SearchPattern;
 bool searchActive;
@@ -39,22 +39,23 @@ uint8_t searchBlock[SEARCH_BLOCK];
 bool PumpMessages()
 {
     MSG message;
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE)) {
-        if (GetMessageA(&message, nullptr, 0, 0) <= 0) {
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE)) {
+        if (GetMessageW(&message, nullptr, 0, 0) <= 0) {
             PostQuitMessage(static_cast<int>(message.wParam));
             return false;
         }
         TranslateMessage(&message);
-        DispatchMessageA(&message);
+        DispatchMessageW(&message);
     }
     return true;
 }
 
-void ShowProgress(HWND mainWindow, const char* caption, uint32_t position)
+void ShowProgress(HWND mainWindow, const wchar_t* caption, uint32_t position)
 {
-    char progress[TEXT_BUFFER_SIZE];
-    std::snprintf(progress, sizeof progress, "%s(%08X)", caption, static_cast<unsigned>(position));
-    SetDlgItemTextA(mainWindow, IDC_VIEW, progress);
+    wchar_t progress[TEXT_BUFFER_SIZE];
+    std::swprintf(progress, TEXT_BUFFER_SIZE, L"%ls(%08X)", caption,
+                  static_cast<unsigned>(position));
+    SetDlgItemTextW(mainWindow, IDC_VIEW, progress);
 }
 
 // Ends a search on its match: makes line, the match's line, the top line.
@@ -114,7 +115,7 @@ uint32_t ReadBlock(uint32_t position, uint32_t carriedFrom, uint32_t chunks, boo
 // text and message pump) is done when it is due. The clock is read once a
 // block: blocks grow while they read fast, so that it is read seldom where
 // chunks are fast and after every chunk where they are slow.
-ScanOutcome ScanFile(HWND mainWindow, const char* caption)
+ScanOutcome ScanFile(HWND mainWindow, const wchar_t* caption)
 {
     ScanOutcome outcome = {false, 0, false, 0, true};
     ChunkWalk walk = FirstChunk(document.topOffset);
@@ -164,7 +165,7 @@ ScanOutcome ScanFile(HWND mainWindow, const char* caption)
 
 // Ends a search that found nothing: the last chunk's position and a "not
 // found" or "aborted" box (none after a quit message), then the dump.
-void EndWithoutMatch(HWND mainWindow, const char* caption, const ScanOutcome& outcome)
+void EndWithoutMatch(HWND mainWindow, const wchar_t* caption, const ScanOutcome& outcome)
 {
     if (!outcome.quit && IsWindow(mainWindow)) {
         if (!outcome.lastShown)
@@ -201,8 +202,8 @@ void RunSearch(HWND mainWindow)
     if (document.modified && !MayMoveOn(PromptSave(mainWindow)))
         return; // the save failed: the edits stay on screen
 
-    char caption[TEXT_BUFFER_SIZE];
-    LoadText(STR_SEARCH, caption, sizeof caption);
+    wchar_t caption[TEXT_BUFFER_SIZE];
+    LoadText(STR_SEARCH, caption, TEXT_BUFFER_SIZE);
     searchActive = true;
     const ScanOutcome outcome = ScanFile(mainWindow, caption);
     if (outcome.matched)

@@ -4,6 +4,7 @@
 #include "document/document.h"
 #include "dump/codecs.h"
 #include "dump/dump_text.h"
+#include "dump/file_text.h"
 #include "dump/render.h"
 #include "resources/instance.h"
 #include "resources/resource.h"
@@ -40,11 +41,14 @@ void EditBytes(HWND mainWindow, uint32_t index, const EditKind& kind)
                                           document.validCount, index, kind.shownMost);
     if (shown == 0)
         return;
-    char title[TEXT_BUFFER_SIZE];
-    char label[TEXT_BUFFER_SIZE];
+    wchar_t title[TEXT_BUFFER_SIZE];
+    char digits[9];
+    wchar_t label[9];
     char text[TEXT_BUFFER_SIZE];
-    LoadText(kind.title, title, sizeof title);
-    FormatHexNumber(label, static_cast<int32_t>(document.topOffset + index), 8);
+    LoadText(kind.title, title, TEXT_BUFFER_SIZE);
+    FormatHexNumber(digits, static_cast<int32_t>(document.topOffset + index), 8);
+    for (int i = 0; i < 9; ++i)
+        label[i] = static_cast<wchar_t>(digits[i]); // ASCII digits and the NUL
     uint8_t* first = document.windowBuffer + index;
     if (kind.hex)
         FormatHexBytes(text, first, shown);
@@ -95,13 +99,13 @@ void EndClick(HWND mainWindow, HWND endedOver)
 LRESULT CALLBACK ViewProc(HWND view, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_MOUSEWHEEL)
-        return SendMessageA(GetParent(view), message, wParam, lParam);
-    LRESULT result = CallWindowProcA(viewProcedure, view, message, wParam, lParam);
+        return SendMessageW(GetParent(view), message, wParam, lParam);
+    LRESULT result = CallWindowProcW(viewProcedure, view, message, wParam, lParam);
     if (message == WM_GETDLGCODE)
         result &= ~static_cast<LRESULT>(DLGC_HASSETSEL);
-    const LRESULT firstLine = CallWindowProcA(viewProcedure, view, EM_GETFIRSTVISIBLELINE, 0, 0);
+    const LRESULT firstLine = CallWindowProcW(viewProcedure, view, EM_GETFIRSTVISIBLELINE, 0, 0);
     if (firstLine > 0)
-        CallWindowProcA(viewProcedure, view, EM_LINESCROLL, 0, -firstLine);
+        CallWindowProcW(viewProcedure, view, EM_LINESCROLL, 0, -firstLine);
     if (message == WM_LBUTTONUP) {
         // The view holds the pointer captured, so the point may lie outside.
         RECT client;
@@ -112,37 +116,25 @@ LRESULT CALLBACK ViewProc(HWND view, UINT message, WPARAM wParam, LPARAM lParam)
     return result;
 }
 
-// Byte index in the view text of the control's position. The control may
-// count characters (UTF-16 units, as under Wine) rather than bytes; the
-// line it reports is right either way. Where the line holds fewer
-// characters than bytes, the column is walked over the line's characters in
-// the ANSI code page, so that a double-byte character counts two.
+// Byte index in the view text of the control's position, which counts
+// UTF-16 units: the line it reports is right, and the column is walked over
+// the line's characters in code page 932, where a double-byte character is
+// one unit and two bytes. Only for a view that shows the dump.
 uint32_t ViewBytePosition(HWND view, uint32_t position)
 {
-    const LRESULT line = SendMessageA(view, EM_LINEFROMCHAR, position, 0);
-    const LRESULT lineStart = SendMessageA(view, EM_LINEINDEX, line, 0);
+    const LRESULT line = SendMessageW(view, EM_LINEFROMCHAR, position, 0);
+    const LRESULT lineStart = SendMessageW(view, EM_LINEINDEX, line, 0);
     if (line < 0 || lineStart < 0 || position < static_cast<uint32_t>(lineStart))
         return position;
     const uint32_t column = position - static_cast<uint32_t>(lineStart);
-
-    // The line as bytes, and as many characters as the control counts in it.
-    char text[TEXT_BUFFER_SIZE + 1];
-    const WORD capacity = TEXT_BUFFER_SIZE; // EM_GETLINE reads it from the buffer
-    std::memcpy(text, &capacity, sizeof capacity);
-    LRESULT bytes = SendMessageA(view, EM_GETLINE, line, reinterpret_cast<LPARAM>(text));
-    if (bytes < 0 || bytes > static_cast<LRESULT>(TEXT_BUFFER_SIZE))
-        bytes = 0;
-    text[bytes] = '\0';
-    const LRESULT units = SendMessageA(view, EM_LINELENGTH, lineStart, 0);
-
-    uint32_t byteColumn = column;
-    if (units != bytes) {
-        const char* p = text;
-        for (uint32_t walked = 0; walked < column && *p != '\0'; ++walked)
-            p = CharNextA(p);
-        byteColumn = static_cast<uint32_t>(p - text);
-    }
-    return static_cast<uint32_t>(line) * LINE_LENGTH + byteColumn;
+    const uint32_t lineOffset = static_cast<uint32_t>(line) * LINE_LENGTH;
+    // GUI thread only, and nothing in here pumps messages.
+    static char dump[VIEW_TEXT_SIZE];
+    BuildDumpBytes(dump);
+    if (lineOffset >= std::strlen(dump))
+        return lineOffset + column;
+    return lineOffset +
+        ByteColumn(dump + lineOffset, LINE_LENGTH, column, InputBoxCharacters().leadByte);
 }
 
 } // namespace
@@ -157,7 +149,7 @@ void NotePointerEvent(HWND mainWindow, HWND pointed, UINT message)
 
 void WatchViewRelease(HWND mainWindow)
 {
-    viewProcedure = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(
+    viewProcedure = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
         GetDlgItem(mainWindow, IDC_VIEW), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ViewProc)));
 }
 
@@ -177,16 +169,16 @@ void EditAtCaret(HWND mainWindow)
     // does while it holds more lines than it shows), so the text itself
     // tells: when typing changed it, its positions no longer match the
     // dump, and the click puts the dump back and edits nothing.
-    if (SendMessageA(view, EM_GETMODIFY, 0, 0)) {
+    if (SendMessageW(view, EM_GETMODIFY, 0, 0)) {
         if (!ViewShowsDump(mainWindow)) {
             RenderView(mainWindow);
             return;
         }
-        SendMessageA(view, EM_SETMODIFY, FALSE, 0);
+        SendMessageW(view, EM_SETMODIFY, FALSE, 0);
     }
     DWORD start = 0;
     DWORD end = 0;
-    SendMessageA(view, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    SendMessageW(view, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
     const CaretChoice choice =
         ChooseByteAtCaret(ViewBytePosition(view, start), ViewBytePosition(view, end));
     if (choice.zone == ZONE_HEX)

@@ -26,6 +26,14 @@ CaretChoice ChooseByteAtCaret(uint32_t start, uint32_t end)
     return {ZONE_NONE, 0};
 }
 
+uint32_t ByteColumn(const char* line, uint32_t lineBytes, uint32_t units, const bool leadByte[256])
+{
+    uint32_t at = 0;
+    for (; units != 0 && at < lineBytes; --units)
+        at += leadByte[static_cast<uint8_t>(line[at])] && at + 1 < lineBytes ? 2 : 1;
+    return at + units;
+}
+
 uint32_t EditShownCount(uint32_t fileSize, uint32_t topOffset, uint32_t validCount, uint32_t index,
                         uint32_t limit)
 {

@@ -24,6 +24,12 @@ struct CaretChoice {
 // column choose nothing (ZONE_NONE, index 0).
 CaretChoice ChooseByteAtCaret(uint32_t start, uint32_t end);
 
+// The byte column of a view line (lineBytes bytes of code page 932) at
+// which the control's column of units UTF-16 units lies: every character,
+// one byte or a lead byte and the byte after it, is one unit. A column past
+// the line's characters lies past its bytes by as many.
+uint32_t ByteColumn(const char* line, uint32_t lineBytes, uint32_t units, const bool leadByte[256]);
+
 // How many bytes an edit box shows from window index on: at most limit, and
 // only bytes that the file holds beyond topOffset and that were read into
 // the window (validCount). 0 when index is not such a byte: then there is

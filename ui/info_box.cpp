@@ -6,7 +6,7 @@
 INT_PTR CALLBACK InfoBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM)
 {
     if (message == WM_COMMAND && LOWORD(wParam) == IDC_OK)
-        SendMessageA(box, WM_CLOSE, 0, 0);
+        SendMessageW(box, WM_CLOSE, 0, 0);
     else if (message == WM_CLOSE)
         EndDialog(box, 0);
     return 0;

@@ -9,24 +9,29 @@
 struct InputBoxState {
     HFONT boxFont;  // the owner's font, borrowed, never released here
     bool boxResult; // true once OK was pressed
-    const char* boxTitle;
-    const char* boxLabel;
-    char* boxText;        // the caller's buffer: initial text in, answer out
-    unsigned boxCapacity; // its size, NUL included
+    const wchar_t* boxTitle;
+    const wchar_t* boxLabel;
+    // The caller's buffer: initial text in, answer out, as bytes of code
+    // page 932, the file's text; the box shows their characters.
+    char* boxText;
+    unsigned boxCapacity; // its size in bytes, NUL included
 };
 
 extern InputBoxState inputBox;
 
-// Shows the INPUTBOX dialog owned by owner with title, label and the initial
-// text of text, in the owner's font. Returns true when the user pressed OK:
-// text then holds the field, cut to capacity - 1 bytes and a NUL; false on
-// Cancel, the close box, or when the box cannot be made, text untouched.
-// Enter and Escape do not close the box.
-[[nodiscard]] bool ShowInputBox(HWND owner, const char* title, const char* label, char* text,
+// Shows the INPUTBOX dialog owned by owner with title, label and the
+// characters of text (bytes of code page 932) in its field, in the owner's
+// font. Returns true when the user pressed OK: text then holds the field's
+// bytes in that code page, cut after the last whole character within
+// capacity - 1 bytes, and a NUL; false on Cancel, the close box, or when
+// the box cannot be made, text untouched. A field that holds a character
+// that code page cannot write is refused on OK: a message says so and the
+// box stays open as the user left it. Enter and Escape do not close the box.
+[[nodiscard]] bool ShowInputBox(HWND owner, const wchar_t* title, const wchar_t* label, char* text,
                                 unsigned capacity);
 
-// How the box treats the characters of the ANSI code page: its lead bytes,
-// and what it hands back for a character left alone (the character's trip
+// How the box treats the characters of code page 932: its lead bytes, and
+// what it hands back for a character left alone (the character's trip
 // through the box's UTF-16 text).
 const BoxCharacters& InputBoxCharacters();
 

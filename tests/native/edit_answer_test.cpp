@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -53,6 +54,39 @@ TEST(ChooseByteAtCaret, ZonesOfTheDumpLines)
         const CaretChoice choice = ChooseByteAtCaret(c.start, c.end);
         EXPECT_EQ(choice.zone, c.zone);
         EXPECT_EQ(choice.index, c.index);
+    }
+}
+
+// The control counts a double-byte character as one unit; the grid counts
+// its two bytes. The header line starts with one (アドレス) and the text
+// column may hold them, a lead byte in the last cell taking the blank after
+// it.
+TEST(ByteColumn, UnitsOfTheControlToBytesOfTheLine)
+{
+    const BoxCharacters box = MakeBoxCharacters932();
+    const std::string header = " \x83\x41\x83\x68\x83\x8C\x83\x58  00";
+    const std::string text = "AB\x83\x65\x83\x58\x83\x67.\x81";
+    struct Case {
+        const char* name;
+        const std::string& line;
+        uint32_t units, bytes;
+    };
+    const Case cases[] = {
+        {"header start", header, 0, 0},
+        {"header before the second character", header, 2, 3},
+        {"header after the katakana", header, 5, 9},
+        {"header's first digit", header, 7, 11},
+        {"before the first double-byte character", text, 2, 2},
+        {"after it", text, 3, 4},
+        {"after the dot", text, 6, 9},
+        {"a lead byte at the end stands alone", text, 7, 10},
+        {"past the line", text, 9, 12},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ByteColumn(c.line.data(), static_cast<uint32_t>(c.line.size()), c.units,
+                             box.leadByte),
+                  c.bytes)
+            << c.name;
     }
 }
 

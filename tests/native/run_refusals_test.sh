@@ -4,19 +4,22 @@
 # scripts/setup, CMake and scripts/wine-run that print on standard output
 # (as the real set-up and build do):
 # - A file that the editor could not open it refuses at once, before it
-#   builds anything: a folder, a missing file, a name that code page 932
-#   cannot write or would write as another name, a name with a backslash,
-#   a name whose Windows form is longer than VUKO opens (260 characters, or
-#   511 bytes in code page 932). Such a run must end with status 2, one line
-#   on standard error that says what is wrong, and nothing on standard
-#   output.
-# - Names that VUKO can open, the longest included, scripts/windows-path
-#   gives as Wine's programs see them.
+#   builds anything: a folder, a missing file, a name with a backslash or
+#   with a character that no Windows name holds, a name too long for Wine
+#   (in the longest of the run's prefixes, Linux's 4095 bytes for
+#   PREFIX/dosdevices/z:NAME), and one whose folder's full name is longer
+#   than Linux opens. Such a run must end with status 2, one line on
+#   standard error that says what is wrong, and nothing on standard output.
+# - Any other name VUKO can open, and scripts/windows-path gives it as
+#   Wine's programs see it: names that code page 932 cannot write (accented
+#   letters, Korean, emoji, the wave dash, a byte that is not UTF-8), and
+#   names longer than 260 characters or 511 bytes in code page 932.
 # - A preview (no display) builds and then prints the path of its PNG and
 #   nothing else on standard output, what the build said going to standard
-#   error; the PNG is vuko-NAME.png, NAME cut to whole characters where the
-#   folder takes no name so long. The stand-in for wine-run shows a window
-#   titled as VUKO's on the run's virtual display.
+#   error, and hands the Windows form of the name to wine-run; the PNG is
+#   vuko-NAME.png, NAME cut to whole characters where the folder takes no
+#   name so long. The stand-in for wine-run shows a window titled as VUKO's
+#   on the run's virtual display.
 # Every case runs from its folder with a relative name, as a user types it.
 set -uo pipefail
 source_dir=$1
@@ -76,34 +79,51 @@ show_seen() {
     echo "  stderr: $(head -c 600 "$work/err")"
 }
 
+# The longest Windows form of a name, in bytes, that Wine opens in every
+# prefix of scripts/run: Wine opens Z:NAME as the Linux name
+# PREFIX/dosdevices/z:NAME, and Linux opens none of 4096 bytes or more (under
+# Wine 8, in a prefix whose path takes 19 bytes, a Linux name of 4062 bytes
+# opened and one of 4063 did not: 19 + 14 + 4062 = 4095). The longest prefix
+# is the last, wineprefix-run-64.
+run_prefix=$tree/build/windows/wineprefix-run-64/dosdevices/z:
+longest=$((4095 - ${#run_prefix} + 2))
+
 # Names in the tables: \xNN escapes; {TEXT*N} stands for TEXT N times, and
 # {C..L} for the character C as many times as make the Windows form of the
-# name, in the folder where the case runs, L characters long.
+# name, in the folder where the case runs, L characters long; L "longest"
+# or "longest+1" counts bytes (C then of one byte), the length above or one
+# more. expand PATTERN FOLDER puts the name in $expanded.
 repeat() {
     local s="" i
     for ((i = 0; i < $2; i++)); do s+=$1; done
     printf '%s' "$s"
 }
 expand() {
-    local name folder=$2 LC_ALL=C.UTF-8 head body tail fixed
-    name=$(printf '%b' "$1")
+    local name folder=$2 LC_ALL=C.UTF-8 head body length tail fixed count
+    printf -v name '%b' "$1"
     while [[ $name =~ ^(.*)\{([^{}]+)\*([0-9]+)\}(.*)$ ]]; do
         name=${BASH_REMATCH[1]}$(repeat "${BASH_REMATCH[2]}" "${BASH_REMATCH[3]}")${BASH_REMATCH[4]}
     done
-    if [[ $name =~ ^(.*)\{(.)\.\.([0-9]+)\}(.*)$ ]]; then
-        head=${BASH_REMATCH[1]} body=${BASH_REMATCH[2]} tail=${BASH_REMATCH[4]}
+    if [[ $name =~ ^(.*)\{(.)\.\.([0-9]+|longest|longest\+1)\}(.*)$ ]]; then
+        head=${BASH_REMATCH[1]} body=${BASH_REMATCH[2]} length=${BASH_REMATCH[3]} tail=${BASH_REMATCH[4]}
         fixed="Z:$folder/$head$tail"
-        [ "${#fixed}" -lt "${BASH_REMATCH[3]}" ] ||
+        count=${#fixed}
+        case $length in
+        longest) length=$longest count=$(LC_ALL=C && echo "${#fixed}") ;;
+        longest+1) length=$((longest + 1)) count=$(LC_ALL=C && echo "${#fixed}") ;;
+        esac
+        [ "$count" -lt "$length" ] ||
             { echo "FAIL: $folder is too long a folder for the case $1" >&2; exit 1; }
-        name=$head$(repeat "$body" $((BASH_REMATCH[3] - ${#fixed})))$tail
+        name=$head$(repeat "$body" $((length - count)))$tail
     fi
-    printf '%s' "$name"
+    expanded=$name
 }
 
 # The folders where the cases run: the test's own, and one right under
 # /tmp named in Greek capitals only, so that the Windows form holds the
 # fewest single-byte characters (Z:\tmp\ and the backslash after it) and a
-# name of 260 characters can take 512 bytes in code page 932.
+# name of 260 characters can take 512 bytes in code page 932, more than
+# VUKO opened when it took its names in that code page.
 mkdir "$work/cases"
 letters=(Α Β Γ Δ Ε Ζ Η Θ Ι Κ)
 for _ in 1 2 3 4 5 6 7 8 9 10; do
@@ -125,9 +145,10 @@ while IFS='|' read -r what where pattern expected; do
     tmp) folder=$tmp_folder ;;
     esac
     folder=$(realpath "$folder")
-    name=$(expand "$pattern" "$folder") || exit 1
+    expand "$pattern" "$folder"
+    name=$expanded
     cd "$folder" || exit 1
-    mkdir -p "$(dirname "$name")"
+    mkdir -p "$(dirname -- "$name")"
     case $what in
     file) printf 'x' >"$name" ;;
     folder) mkdir "$name" ;;
@@ -149,30 +170,71 @@ while IFS='|' read -r what where pattern expected; do
 done <<'CASES'
 folder|cases|folder|folder is a folder
 nothing|cases|missing.bin|no such file: missing.bin
-file|cases|한국.bin|code page 932 cannot write the name
-file|cases|euro€.bin|code page 932 cannot write the name
-file|cases|latin1-\xe9.bin|code page 932 cannot write the name
-file|cases|wave〜.bin|code page 932 cannot write the name
 file|cases|back\\slash.bin|holds a backslash
-file|cases|{a..261}|is 261 characters long as Windows writes it, and VUKO opens at most 260
-file|cases|{a-folder-of-25-characters/*6}{b..261}|is 261 characters long as Windows writes it
-file|cases|{見*80}/{見*80}/{見..261}|is 261 characters long as Windows writes it
-file|tmp|{Δ..260}|takes 512 bytes in code page 932, and VUKO opens at most 511
+file|cases|star*.bin|holds a character that no Windows name holds
+file|cases|what?.bin|holds a character that no Windows name holds
+file|cases|quote".bin|holds a character that no Windows name holds
+file|cases|less<.bin|holds a character that no Windows name holds
+file|cases|more>.bin|holds a character that no Windows name holds
+file|cases|pipe\x7c.bin|holds a character that no Windows name holds
+file|cases|tab\t.bin|holds a character that no Windows name holds
+file|cases|line\nbreak.bin|holds a character that no Windows name holds
+file|cases|unit\x1f.bin|holds a character that no Windows name holds
+file|cases|ends in a line break\n|holds a character that no Windows name holds
+file|cases|{{見*80}/*16}{b..longest+1}/end.bin|is too long for Wine
 file|cases|見本.bin|opens
 file|cases|full～.bin|opens
 file|cases|two words.bin|opens
 file|cases|a:b.bin|opens
+file|cases|-dash.bin|opens
+file|cases|delete\x7f.bin|opens
+file|cases|café.bin|opens
+file|cases|한국어.bin|opens
+file|cases|smile😀.bin|opens
+file|cases|euro€.bin|opens
+file|cases|latin1-\xe9.bin|opens
+file|cases|wave〜.bin|opens
 file|cases|{a..260}|opens
+file|cases|{a..261}|opens
 file|cases|{a-folder-of-25-characters/*6}{b..260}|opens
+file|cases|{a-folder-of-25-characters/*6}{b..261}|opens
+file|cases|{a-folder-of-25-characters/*10}deep.bin|opens
 file|cases|{見*80}/{見*80}/{見..260}|opens
+file|cases|{見*80}/{見*80}/{見..261}|opens
+file|tmp|{Δ..260}|opens
 file|tmp|a{Δ..260}|opens
 CASES
 
-# Previews, each from a tree whose vuko.exe is not built.
-# NAME|the PNG's name
+# A folder whose full name is longer than Linux opens (reached step by
+# step): the name of a file in it cannot be told, nor opened by Wine.
 cd "$work/cases" || exit 1
+mkdir deep && cd deep || exit 1
+for _ in {1..17}; do
+    mkdir "$(repeat e 250)" && cd "$(repeat e 250)" || { echo "FAIL: cannot make the deep folders"; exit 1; }
+done
+printf 'x' >deep.bin
+status=0
+"$tree/scripts/run" deep.bin >"$work/out" 2>"$work/err" || status=$?
+expect "scripts/run deep.bin in a folder of more than 4096 bytes: expected status 2, no stdout and one line on stderr with \"cannot tell the full name of deep.bin\"" \
+    eval '[ $status -eq 2 ] && [ ! -s "$work/out" ] && [ "$(wc -l <"$work/err")" -eq 1 ] && grep -qF "cannot tell the full name of deep.bin" "$work/err"'
+cd "$work/cases" && rm -rf deep
+
+# Previews, each from a tree whose vuko.exe is not built.
+# NAME|the PNG's name, = for vuko-NAME.png with the file's own name whole
+cd "$work/cases" || exit 1
+folder=$(realpath .)
 while IFS='|' read -r pattern png_pattern; do
-    name=$(expand "$pattern" "") && png_name=$(expand "$png_pattern" "") || exit 1
+    expand "$pattern" "$folder"
+    name=$expanded
+    if [ "$png_pattern" = = ]; then
+        png_name=vuko-${name##*/}.png
+    else
+        expand "$png_pattern" ""
+        png_name=$expanded
+    fi
+    windows_form="Z:$folder/$name"
+    windows_form=${windows_form//\//\\}
+    mkdir -p "$(dirname -- "$name")"
     printf 'x' >"$name"
     rm -f "$tree/build/windows/vuko.exe"
     status=0
@@ -182,14 +244,25 @@ while IFS='|' read -r pattern png_pattern; do
     # A PNG file starts with the byte 0x89 and "PNG".
     [ $status -eq 0 ] && [ "$(wc -l <"$work/out")" -eq 1 ] && [ "$(basename "$png")" = "$png_name" ] &&
         [ "$(head -c 4 "$png" | tail -c 3)" = PNG ] &&
-        grep -qx "stand-in setup: all is there" "$work/err" && grep -qx "stand-in cmake: built vuko.exe" "$work/err" && ok=1
-    expect "preview of $pattern: expected status 0, stdout the path of a PNG named $png_name, the build's words on stderr" [ "$ok" -eq 1 ]
+        grep -qx "stand-in setup: all is there" "$work/err" && grep -qx "stand-in cmake: built vuko.exe" "$work/err" &&
+        LC_ALL=C grep -qxF "stand-in wine-run: build/windows/vuko.exe $windows_form" "$work/err" && ok=1
+    expect "preview of $pattern: expected status 0, stdout the path of a PNG named $png_name, the build's words and wine-run given $windows_form on stderr" [ "$ok" -eq 1 ]
     [ ! -f "$png" ] || rm -rf "$(dirname "$png")"
 done <<'CASES'
 plain.bin|vuko-plain.bin.png
 {見*82}.bin|vuko-{見*82}.png
 a{見*82}.bin|vuko-a{見*81}.png
 100%d [1].bin|vuko-100%d [1].bin.png
+café.bin|=
+한국어.bin|=
+smile😀.bin|=
+euro€.bin|=
+latin1-\xe9.bin|=
+wave〜.bin|=
+a{😀*62}.bin|vuko-a{😀*61}.png
+{a..261}|=
+{a-folder-of-25-characters/*10}deep.bin|=
+{{見*80}/*16}{b..longest}/end.bin|=
 CASES
 
 # The exe is current until a file changes in a folder that the build lists

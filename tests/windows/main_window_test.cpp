@@ -166,9 +166,10 @@ TEST_F(MainWindowMessages, OpenDialogStartsInTheFolderOfTheOpenFile)
         }
         std::string shown;
         BoxScript script({[&shown](HWND open) {
-            char where[MAX_PATH] = "";
-            SendMessageA(open, CDM_GETFOLDERPATH, sizeof where, reinterpret_cast<LPARAM>(where));
-            shown = where;
+            // The program's dialog is a wide one: it answers in UTF-16.
+            wchar_t where[MAX_PATH] = L"";
+            SendMessageW(open, CDM_GETFOLDERPATH, MAX_PATH, reinterpret_cast<LPARAM>(where));
+            shown = Ansi(where);
             PostMessageA(open, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
         }});
         SendMessageA(window_, WM_COMMAND, MAKEWPARAM(CMD_OPEN, 0), 0);

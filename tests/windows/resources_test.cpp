@@ -39,6 +39,7 @@ TEST(StringTable, EveryTextAndNothingElse)
         {43, L"16進数を入力"},
         {44, L"文字列を入力"},
         {45, L"10進数を入力"},
+        {46, L"Shift_JIS にない文字が含まれています"},
     };
     UINT next = 0;
     for (const Case& c : cases) {

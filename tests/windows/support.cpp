@@ -262,22 +262,37 @@ std::string MakeSparseFile(const std::string& path, uint64_t size)
 }
 
 // DROPFILES and the names, each ended by a NUL, with a second NUL after the last.
-HGLOBAL MakeDrop(const std::vector<std::string>& names)
+namespace {
+
+template <typename Char>
+HGLOBAL MakeDropOf(const std::vector<std::basic_string<Char>>& names)
 {
-    size_t size = sizeof(DROPFILES) + 1;
-    for (const std::string& name : names)
-        size += name.size() + 1;
+    size_t size = sizeof(DROPFILES) + sizeof(Char);
+    for (const std::basic_string<Char>& name : names)
+        size += (name.size() + 1) * sizeof(Char);
     HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
     auto* drop = static_cast<DROPFILES*>(GlobalLock(memory));
     drop->pFiles = sizeof(DROPFILES);
-    drop->fWide = FALSE;
-    char* p = reinterpret_cast<char*>(drop + 1);
-    for (const std::string& name : names) {
-        std::memcpy(p, name.c_str(), name.size() + 1);
+    drop->fWide = sizeof(Char) == sizeof(wchar_t);
+    auto* p = reinterpret_cast<Char*>(drop + 1);
+    for (const std::basic_string<Char>& name : names) {
+        std::memcpy(p, name.c_str(), (name.size() + 1) * sizeof(Char));
         p += name.size() + 1;
     }
     GlobalUnlock(memory);
     return memory;
+}
+
+} // namespace
+
+HGLOBAL MakeDrop(const std::vector<std::string>& names)
+{
+    return MakeDropOf(names);
+}
+
+HGLOBAL MakeDrop(const std::vector<std::wstring>& names)
+{
+    return MakeDropOf(names);
 }
 
 std::vector<uint8_t> CountingBytes(size_t length)
@@ -294,6 +309,15 @@ std::string Ansi(const std::wstring& text)
     const int length = WideCharToMultiByte(CP_ACP, 0, text.c_str(), static_cast<int>(text.size()),
                                            buffer, sizeof buffer, nullptr, nullptr);
     return std::string(buffer, length > 0 ? length : 0);
+}
+
+std::wstring Wide(const std::string& ansi)
+{
+    const int units = MultiByteToWideChar(CP_ACP, 0, ansi.c_str(), static_cast<int>(ansi.size()), nullptr, 0);
+    std::wstring text(static_cast<size_t>(units > 0 ? units : 0), L'\0');
+    if (units > 0)
+        MultiByteToWideChar(CP_ACP, 0, ansi.c_str(), static_cast<int>(ansi.size()), text.data(), units);
+    return text;
 }
 
 std::string WindowText(HWND window)

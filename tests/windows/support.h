@@ -61,13 +61,28 @@ struct DataExtent {
 // they could not be listed. The path must not hold a double quote.
 bool ListDataExtents(const std::string& path, std::vector<DataExtent>& extents, uint64_t& size,
                      std::string& error);
-// A drop handle as the shell makes it for WM_DROPFILES, with these names.
+// A drop handle as the shell makes it for WM_DROPFILES, with these names
+// (in the ANSI code page, or in UTF-16 as the shell gives them).
 HGLOBAL MakeDrop(const std::vector<std::string>& names);
+HGLOBAL MakeDrop(const std::vector<std::wstring>& names);
 // Bytes 0x00, 0x01, ... 0xFF, 0x00, ... of the given length.
 std::vector<uint8_t> CountingBytes(size_t length);
 
-// A text in the ANSI code page (932 under the tests' locale).
+// A text in the ANSI code page (932: the test programs' manifest asks for
+// it), and back.
 std::string Ansi(const std::wstring& text);
+std::wstring Wide(const std::string& ansi);
+
+// The tests name their files in the ANSI code page; the program takes names
+// in UTF-16.
+inline void OpenDocument(HWND mainWindow, const char* path, bool readOnly = false)
+{
+    OpenDocument(mainWindow, Wide(path).c_str(), readOnly);
+}
+inline HANDLE FileOpen(const char* path, uint32_t* sizeOut, bool readOnly = false)
+{
+    return FileOpen(Wide(path).c_str(), sizeOut, readOnly);
+}
 
 // Text of a window or control, read with WM_GETTEXT.
 std::string WindowText(HWND window);
