@@ -47,10 +47,10 @@ constexpr uint32_t HANDED_BACK_MOST = 8;
 // at most 511 bytes).
 constexpr uint32_t TEXT_SHOWN_MOST = 512;
 
-// How an input box treats the characters of the ANSI code page: which bytes
-// begin a double-byte character, and what it hands back for a character of
-// its initial text that the user leaves alone. A character that the code page
-// cannot show (a lead byte without its trail byte, a pair that is no
+// How an input box treats the characters of the file's code page (932):
+// which bytes begin a double-byte character, and what it hands back for a
+// character of its initial text that the user leaves alone. A character that
+// the code page cannot show (a lead byte without its trail byte, a pair that is no
 // character) comes back as another one, even of another length.
 struct BoxCharacters {
     bool leadByte[256];

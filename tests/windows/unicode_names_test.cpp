@@ -3,11 +3,12 @@
 // code page 932 cannot write (on the command line and in the open dialog),
 // a path longer than MAX_PATH, and the file's bytes as text in code page 932
 // in the view and the text boxes, where an answer holding a character
-// outside that code page is refused. Built twice (tests/windows/
-// CMakeLists.txt): against vuko.exe, and against vuko-plain.exe, whose
-// manifest asks for no code page, as Windows 10 runs the program. The test
-// starts and drives the program with wide calls only, so that what it does
-// and what it reads do not depend on the code page it runs under itself.
+// outside that code page is refused. Built twice (see
+// tests/windows/CMakeLists.txt): against vuko.exe, and against
+// vuko-plain.exe, whose manifest asks for no code page, as Windows 10 runs
+// the program. The test starts and drives the program with wide calls
+// only, so that what it does and what it reads do not depend on the code
+// page it runs under itself.
 #include "dump/dump_text.h"
 #include "resources/resource.h"
 #include "tests/windows/waiting.h"
@@ -633,6 +634,7 @@ const NameCase NAME_CASES[] = {
     {"Accented", L"café.bin", L"cafe.bin"},             // the nearest letter of the code page
     {"Hangul", L"한국어.bin", L".bin"},                    // the letters that it has no place for left out
     {"OutsideTheBasicPlane", L"\U0001F600.bin", L".bin"}, // U+1F600: two UTF-16 units, a surrogate pair
+    {"WaveDash", L"\u301C.bin", L"\uFF5E.bin"},          // 〜 U+301C: a best fit to the code page makes it ～
 };
 
 class UnicodeName : public testing::TestWithParam<NameCase> {
@@ -777,6 +779,8 @@ struct RefusalCase {
 const RefusalCase REFUSAL_CASES[] = {
     {"TextEdit", CMD_EDIT_TEXT, L"文字列で編集", L"テストAB", L"한ストAB"},
     {"TextSearch", CMD_FIND_TEXT, L"検索", L"", L"한"},
+    // 〜 U+301C, which code page 932 lacks: a best fit makes it ～ U+FF5E.
+    {"WaveDashInTheTextEdit", CMD_EDIT_TEXT, L"文字列で編集", L"テストAB", L"テスト\u301CB"},
 };
 
 class RefusedAnswer : public testing::TestWithParam<RefusalCase> {};

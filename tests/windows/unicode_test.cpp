@@ -51,6 +51,16 @@ std::wstring TitleOf(HWND window)
     return title;
 }
 
+// The view's first dump line, after the header line, as characters.
+std::wstring FirstDumpLine(HWND mainWindow)
+{
+    static wchar_t text[VIEW_TEXT_SIZE];
+    GetDlgItemTextW(mainWindow, IDC_VIEW, text, VIEW_TEXT_SIZE);
+    const std::wstring view = text;
+    const size_t start = view.find(L"\r\n");
+    return start == std::wstring::npos ? L"" : view.substr(start + 2, view.find(L"\r\n", start + 2) - start - 2);
+}
+
 std::string Hex(const std::vector<uint8_t>& bytes)
 {
     std::string text;
@@ -109,7 +119,7 @@ TEST_F(UnicodeTest, DroppedNamesBeyondCodePage932OpenAndSaveThatVeryFile)
         SendMessageW(window_, WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop(std::vector<std::wstring>{path})), 0);
         ASSERT_NE(document.fileHandle, nullptr) << "path of " << path.size() << " units not opened";
         EXPECT_EQ(TitleOf(window_), c.file + L" - VUKO");
-        EXPECT_EQ(ViewText(window_).substr(LINE_LENGTH, 26), " 00000000  00 01 02 03 04 ");
+        EXPECT_EQ(FirstDumpLine(window_).substr(0, 26), L" 00000000  00 01 02 03 04 ");
 
         EditByte(1, 0xAB);
         ASSERT_TRUE(SaveWindow());
