@@ -29,12 +29,13 @@ bool SeekTo(HANDLE handle, uint32_t offset)
     return fileCalls.seek(handle, distance, nullptr, FILE_BEGIN) != 0;
 }
 
-// Start of the last path element: the character after the last backslash.
+// Start of the last path element: the character after the last separator,
+// a backslash or a slash (Windows takes both).
 const wchar_t* BaseName(const wchar_t* path)
 {
     const wchar_t* base = path;
     for (const wchar_t* p = path; *p != L'\0'; ++p) {
-        if (*p == L'\\')
+        if (*p == L'\\' || *p == L'/')
             base = p + 1;
     }
     return base;
@@ -192,10 +193,12 @@ bool FileWriteAt(HANDLE handle, uint32_t fileSize, uint32_t offset, const void* 
 void ReloadWindow()
 {
     uint32_t count = 0;
-    if (!FileReadAt(document.fileHandle, document.fileSize, document.topOffset,
-                    document.windowBuffer, WINDOW_SIZE, &count)) {
+    const bool read = FileReadAt(document.fileHandle, document.fileSize, document.topOffset,
+                                 document.windowBuffer, WINDOW_SIZE, &count);
+    if (!read)
         count = 0;
-    }
+    document.unread =
+        !read && document.fileHandle != nullptr && document.topOffset < document.fileSize;
     document.validCount = count;
     document.edited = {};
     document.modified = false;
@@ -212,6 +215,15 @@ void NoteEdited(uint32_t index, uint32_t count)
 {
     MarkEdited(document.edited, index, count);
     document.modified = true;
+}
+
+bool NoteAnswer(uint32_t index, uint32_t count, const uint8_t* shown, uint32_t shownCount)
+{
+    if (MarkChanged(document.edited, index, document.windowBuffer + index, count, shown,
+                    shownCount) == 0)
+        return false;
+    document.modified = true;
+    return true;
 }
 
 DocumentStamp TakeStamp()

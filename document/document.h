@@ -24,6 +24,9 @@ struct Document {
     // topOffset (edited or not). Anything after them is not file data: it is
     // neither shown nor saved.
     uint32_t validCount;
+    // The last read of the window failed at an offset within the file: the
+    // view says so rather than look like the file's end.
+    bool unread;
     bool modified;        // while the window holds unsaved edits
     uint32_t scrollShift; // offset >> scrollShift = scroll-bar position
     // The window's bytes edited since it was read. A save writes these, each
@@ -89,7 +92,8 @@ HANDLE FileOpen(const wchar_t* path, uint32_t* sizeOut, bool readOnly = false);
                                const void* buffer, uint32_t count, uint32_t* countOut);
 
 // Reads the window at topOffset. validCount becomes the number of bytes
-// read; a refused or failed read leaves it 0. Forgets the edited bytes and
+// read; a refused or failed read leaves it 0, and unread tells a failed
+// read within the file from the file's end. Forgets the edited bytes and
 // clears modified: the window holds nothing but the file's bytes. Does not
 // render.
 void ReloadWindow();
@@ -102,6 +106,12 @@ void MoveTopLine(HWND mainWindow, uint32_t top);
 // Notes that count bytes of the window from index on were changed, so that
 // the next save writes them, and sets modified.
 void NoteEdited(uint32_t index, uint32_t count);
+
+// Notes the bytes of an answer stored from window index on (count bytes)
+// that are edits, against the shownCount bytes shown that the box showed
+// (MarkChanged), and sets modified when there is one. Returns whether
+// there was.
+bool NoteAnswer(uint32_t index, uint32_t count, const uint8_t* shown, uint32_t shownCount);
 
 // What a routine that runs a message loop (a box, the search's pump) notes
 // before it, to tell afterwards whether the window it worked on is still
@@ -174,7 +184,7 @@ void CloseDocument();
 void FolderOfDocument(wchar_t* folder, uint32_t capacity);
 
 // "<base name> - <product>" into title (TEXT_BUFFER_SIZE units). The base
-// name is what follows the path's last backslash. It is cut after its last
+// name is what follows the path's last backslash or slash. It is cut after its last
 // whole character that leaves the title within 255 bytes of code page 932,
 // a character that code page cannot write counted as two bytes.
 void ComposeTitle(wchar_t* title, const wchar_t* path, const wchar_t* product);

@@ -36,6 +36,26 @@ void MarkEdited(EditedBytes& edited, uint32_t index, uint32_t count)
         edited.bits[i / 8] |= static_cast<uint8_t>(1u << (i % 8));
 }
 
+uint32_t MarkChanged(EditedBytes& edited, uint32_t index, const uint8_t* stored, uint32_t count,
+                     const uint8_t* shown, uint32_t shownCount)
+{
+    auto changed = [&](uint32_t i) { return i >= shownCount || stored[i] != shown[i]; };
+    uint32_t marked = 0;
+    for (uint32_t i = 0; i < count;) {
+        if (!changed(i)) {
+            ++i;
+            continue;
+        }
+        uint32_t end = i + 1;
+        while (end < count && changed(end))
+            ++end;
+        MarkEdited(edited, index + i, end - i);
+        marked += end - i;
+        i = end;
+    }
+    return marked;
+}
+
 void ClearEdited(EditedBytes& edited, uint32_t start, uint32_t end)
 {
     if (end > WINDOW_SIZE)

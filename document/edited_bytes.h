@@ -16,6 +16,15 @@ struct EditedBytes {
 // Marks count bytes from index on; what lies beyond the window is ignored.
 void MarkEdited(EditedBytes& edited, uint32_t index, uint32_t count);
 
+// Marks the bytes of an answer stored from index on (count bytes, now
+// holding stored) that are edits: every byte past the shownCount that the
+// box showed, and a shown byte only where it differs from what the box
+// showed (shown), so that a byte left as shown is never written back over
+// what another program may have put there meanwhile. Returns how many
+// bytes it marked.
+uint32_t MarkChanged(EditedBytes& edited, uint32_t index, const uint8_t* stored, uint32_t count,
+                     const uint8_t* shown, uint32_t shownCount);
+
 // Clears the marks of the bytes from start up to end (exclusive).
 void ClearEdited(EditedBytes& edited, uint32_t start, uint32_t end);
 

@@ -21,6 +21,19 @@ void BuildDump(wchar_t* text)
     BytesToText(dump, static_cast<uint32_t>(std::strlen(dump)), text);
 }
 
+// String id of the string table as a line of the view takes it: bytes of
+// code page 932, as the file's bytes are shown, since the grid counts bytes.
+// At most LINE_COLUMNS of them; a longer string is none.
+void LoadLineText(UINT id, char (&line)[LINE_COLUMNS + 1])
+{
+    wchar_t text[TEXT_BUFFER_SIZE];
+    LoadText(id, text, TEXT_BUFFER_SIZE);
+    uint32_t bytes = 0;
+    if (!TextToBytes(text, static_cast<uint32_t>(std::wcslen(text)), line, LINE_COLUMNS, &bytes))
+        bytes = 0;
+    line[bytes] = '\0';
+}
+
 } // namespace
 
 void BuildDumpBytes(char* dump)
@@ -28,18 +41,17 @@ void BuildDumpBytes(char* dump)
     dump[0] = '\0';
     if (document.fileHandle == nullptr)
         return;
-    // The header in code page 932, as the file's bytes are shown: the grid
-    // counts its bytes.
-    wchar_t headerText[TEXT_BUFFER_SIZE];
-    LoadText(STR_DUMP_HEADER, headerText, TEXT_BUFFER_SIZE);
-    char header[LINE_LENGTH + 1];
-    uint32_t headerBytes = 0;
-    if (!TextToBytes(headerText, static_cast<uint32_t>(std::wcslen(headerText)), header,
-                     LINE_LENGTH, &headerBytes))
-        headerBytes = 0;
-    header[headerBytes] = '\0';
+    char header[LINE_COLUMNS + 1];
+    LoadLineText(STR_DUMP_HEADER, header);
     BuildViewText(dump, header, document.topOffset, document.windowBuffer,
                   DumpByteCount(document.fileSize, document.topOffset, document.validCount));
+    if (document.unread) {
+        // In place of the dump lines, a line that says why there are none:
+        // no box on every scroll step through a part that cannot be read.
+        char unread[LINE_COLUMNS + 1];
+        LoadLineText(STR_VIEW_UNREAD, unread);
+        FormatHeaderLine(dump + std::strlen(dump), unread);
+    }
 }
 
 void RenderView(HWND mainWindow)

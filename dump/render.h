@@ -12,7 +12,9 @@ void RenderView(HWND mainWindow);
 
 // Writes the view text of the Document as it is into dump (VIEW_TEXT_SIZE
 // bytes): the header line and the dump lines as bytes of code page 932,
-// the grid that positions in the view map to; empty with no file open.
+// the grid that positions in the view map to; in place of the dump lines a
+// line that says the bytes could not be read, when the window's read
+// failed; empty with no file open.
 void BuildDumpBytes(char* dump);
 
 // Whether the view's text is the dump that RenderView puts there for the

@@ -18,7 +18,7 @@
 #define NAME_MENU     "MENU"
 #define NAME_ICON     "ICON"
 
-/* String table, 0..46: loaded with LoadStringW by number. */
+/* String table, 0..48: loaded with LoadStringW by number. */
 #define STR_PRODUCT          0  /* product name, title without a file */
 #define STR_SAVE_CAPTION     10 /* caption of the save question */
 #define STR_SAVE_QUESTION    11 /* text of the save question */
@@ -35,6 +35,8 @@
 #define STR_ENTER_TEXT       44
 #define STR_ENTER_DECIMAL    45
 #define STR_NOT_IN_CODE_PAGE 46 /* an answer holds a character that cp932 cannot write */
+#define STR_NOT_ALL_READ     47 /* a search found nothing, but a read failed */
+#define STR_VIEW_UNREAD      48 /* the view's bytes could not be read */
 
 /* Menu commands, 256..269: WM_COMMAND ids of the main window. */
 #define CMD_OPEN             256

@@ -81,19 +81,22 @@ struct ScanOutcome {
     bool quit;          // a quit message came while messages were handled
     uint32_t lastChunk; // position of the last chunk searched
     bool lastShown;     // the view shows lastChunk's position, or nothing was searched
+    bool unread;        // a read failed: bytes of the file were not searched
 };
 
 // Fills searchBlock for a block of chunks chunks at position: the whole
 // block read at its position, or the overlap carried to the front and the
 // rest read on. Returns the count of the file's bytes that the buffer holds
-// from position on; whole: the read got all it asked for.
+// from position on; whole: the read got all it asked for; failed: the read
+// failed, so that bytes the file holds were not searched.
 // carriedFrom, when not 0: the block just searched had that many chunks and
 // ended with a whole one, and no message has been handled since, so that
 // its buffer ends with this block's first bytes and the file position
 // stands right after them. A command handled in the pump may have read the
 // file elsewhere (a scroll), searched in this same buffer (a nested
 // find-next) or opened another file.
-uint32_t ReadBlock(uint32_t position, uint32_t carriedFrom, uint32_t chunks, bool* whole)
+uint32_t ReadBlock(uint32_t position, uint32_t carriedFrom, uint32_t chunks, bool* whole,
+                   bool* failed)
 {
     const ChunkRead read = PlanBlockRead(position, document.fileSize, carriedFrom != 0, chunks);
     if (read.kept != 0)
@@ -106,6 +109,7 @@ uint32_t ReadBlock(uint32_t position, uint32_t carriedFrom, uint32_t chunks, boo
             read.count, &got);
     }
     *whole = succeeded && got == read.count;
+    *failed = !succeeded;
     return ChunkCount(read, succeeded, got);
 }
 
@@ -117,7 +121,7 @@ uint32_t ReadBlock(uint32_t position, uint32_t carriedFrom, uint32_t chunks, boo
 // chunks are fast and after every chunk where they are slow.
 ScanOutcome ScanFile(HWND mainWindow, const wchar_t* caption)
 {
-    ScanOutcome outcome = {false, 0, false, 0, true};
+    ScanOutcome outcome = {false, 0, false, 0, true, false};
     ChunkWalk walk = FirstChunk(document.topOffset);
     ScreenPace pace = {0, false};
     uint64_t since = searchClock(); // when the block being read began
@@ -127,7 +131,9 @@ ScanOutcome ScanFile(HWND mainWindow, const wchar_t* caption)
     // handled in the pump may have changed them, or closed the file.
     while (document.fileHandle != nullptr && ChunkInFile(walk, document.fileSize) && searchActive) {
         bool whole = false;
-        const uint32_t held = ReadBlock(walk.position, carriedFrom, chunks, &whole);
+        bool failed = false;
+        const uint32_t held = ReadBlock(walk.position, carriedFrom, chunks, &whole, &failed);
+        outcome.unread = outcome.unread || failed;
         uint32_t count = 0;
         for (uint32_t index = 0;; ++index) {
             count = ChunkInBlock(held, index);
@@ -135,8 +141,12 @@ ScanOutcome ScanFile(HWND mainWindow, const wchar_t* caption)
                 FindPattern(searchBlock + index * SEARCH_STEP, count, SEARCH_STEP,
                             SearchPattern.patternBytes, SearchPattern.patternLength);
             if (found != NO_MATCH)
-                return {true, MatchLine(walk.position, found), false, outcome.lastChunk,
-                        outcome.lastShown};
+                return {true,
+                        MatchLine(walk.position, found),
+                        false,
+                        outcome.lastChunk,
+                        outcome.lastShown,
+                        outcome.unread};
             outcome.lastChunk = walk.position;
             outcome.lastShown = false;
             if (count < SEARCH_CHUNK || index + 1 == chunks)
@@ -163,15 +173,21 @@ ScanOutcome ScanFile(HWND mainWindow, const wchar_t* caption)
     return outcome;
 }
 
-// Ends a search that found nothing: the last chunk's position and a "not
-// found" or "aborted" box (none after a quit message), then the dump.
+// Ends a search that found nothing: the last chunk's position and a box
+// (none after a quit message): aborted; not found; or, when a read failed,
+// that part of the file could not be read and the pattern may lie there.
+// Then the dump.
 void EndWithoutMatch(HWND mainWindow, const wchar_t* caption, const ScanOutcome& outcome)
 {
     if (!outcome.quit && IsWindow(mainWindow)) {
         if (!outcome.lastShown)
             ShowProgress(mainWindow, caption, outcome.lastChunk);
-        ShowStringBox(mainWindow, STR_SEARCH, searchActive ? STR_NOT_FOUND : STR_ABORTED,
-                      MB_OK | MB_ICONWARNING);
+        UINT text = STR_NOT_FOUND;
+        if (!searchActive)
+            text = STR_ABORTED;
+        else if (outcome.unread)
+            text = STR_NOT_ALL_READ;
+        ShowStringBox(mainWindow, STR_SEARCH, text, MB_OK | MB_ICONWARNING);
     }
     searchActive = false;
     if (IsWindow(mainWindow))

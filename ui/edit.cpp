@@ -50,6 +50,8 @@ void EditBytes(HWND mainWindow, uint32_t index, const EditKind& kind)
     for (int i = 0; i < 9; ++i)
         label[i] = static_cast<wchar_t>(digits[i]); // ASCII digits and the NUL
     uint8_t* first = document.windowBuffer + index;
+    uint8_t before[TEXT_SHOWN_MOST]; // what the box shows; shownMost is far less
+    std::memcpy(before, first, shown);
     if (kind.hex)
         FormatHexBytes(text, first, shown);
     else
@@ -68,10 +70,10 @@ void EditBytes(HWND mainWindow, uint32_t index, const EditKind& kind)
     const uint32_t stored = kind.hex
         ? ParseHexBytes(text, first, room)
         : StoreTextAnswer(text, shown, InputBoxCharacters(), first, room);
-    if (stored == 0)
-        return;
-    NoteEdited(index, stored);
-    RenderView(mainWindow);
+    // A byte left as the box showed it is no edit: the bytes stored there
+    // are those the window holds already.
+    if (stored != 0 && NoteAnswer(index, stored, before, shown))
+        RenderView(mainWindow);
 }
 
 // Ends a click that a movement notice or a release reported over

@@ -30,6 +30,36 @@ std::vector<ByteRun> Runs(const EditedBytes& edited, uint32_t limit)
     }
 }
 
+// An answer marks only what it changed against what the box showed, and
+// everything past it.
+TEST(EditedBytes, AnAnswerMarksTheBytesItChangedAndThoseBeyondTheShownOnes)
+{
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> shown, stored;
+        std::vector<ByteRun> runs;
+    };
+    const Case cases[] = {
+        {"left as shown", {1, 2, 3}, {1, 2, 3}, {}},
+        {"the first pair typed over", {1, 2, 3, 4}, {0xAA, 2, 3, 4}, {{0x10, 0x11}}},
+        {"two apart", {1, 2, 3, 4}, {9, 2, 9, 4}, {{0x10, 0x11}, {0x12, 0x13}}},
+        {"shorter: the rest is no answer", {1, 2, 3, 4}, {1, 7}, {{0x11, 0x12}}},
+        {"longer: the bytes past the shown ones are edits even when equal", {1, 2}, {1, 2, 0, 0},
+         {{0x12, 0x14}}},
+        {"a change that runs on past the shown ones", {1, 2}, {1, 5, 6}, {{0x11, 0x13}}},
+    };
+    for (const Case& c : cases) {
+        EditedBytes edited = {};
+        const uint32_t marked = MarkChanged(edited, 0x10, c.stored.data(), static_cast<uint32_t>(c.stored.size()),
+                                            c.shown.data(), static_cast<uint32_t>(c.shown.size()));
+        EXPECT_EQ(Runs(edited, WINDOW_SIZE), c.runs) << c.name;
+        uint32_t inRuns = 0;
+        for (const ByteRun& run : c.runs)
+            inRuns += run.end - run.start;
+        EXPECT_EQ(marked, inRuns) << c.name;
+    }
+}
+
 TEST(EditedBytes, RunsAreTheMarkedBytesInOffsetOrderClippedToTheLimit)
 {
     struct Mark {

@@ -18,12 +18,16 @@ namespace {
 // fails, or a read or write transfers at most a given count.
 struct Plan {
     int failSeek = 0, failRead = 0, failWrite = 0, failSize = 0;
+    // Every read that would touch a byte from unreadableFrom up to
+    // unreadableTo fails, as a bad stretch of a disk does.
+    LONGLONG unreadableFrom = 0, unreadableTo = 0;
     DWORD readAtMost = 0xFFFFFFFF, writeAtMost = 0xFFFFFFFF;
     int seeks = 0, reads = 0, writes = 0, sizes = 0;
     LONGLONG position = 0;                             // of the last seek that succeeded
     std::vector<std::pair<LONGLONG, DWORD>> written;   // offset and count of each write
 };
 Plan plan;
+using Writes = std::vector<std::pair<LONGLONG, DWORD>>;
 
 BOOL WINAPI Seek(HANDLE file, LARGE_INTEGER distance, PLARGE_INTEGER out, DWORD method)
 {
@@ -36,6 +40,11 @@ BOOL WINAPI Seek(HANDLE file, LARGE_INTEGER distance, PLARGE_INTEGER out, DWORD 
 BOOL WINAPI Read(HANDLE file, LPVOID buffer, DWORD count, LPDWORD done, LPOVERLAPPED overlapped)
 {
     if (++plan.reads == plan.failRead)
+        return FALSE;
+    LARGE_INTEGER at = {};
+    LARGE_INTEGER here = {};
+    if (plan.unreadableTo > plan.unreadableFrom && SetFilePointerEx(file, at, &here, FILE_CURRENT) &&
+        here.QuadPart < plan.unreadableTo && here.QuadPart + count > plan.unreadableFrom)
         return FALSE;
     return ReadFile(file, buffer, count < plan.readAtMost ? count : plan.readAtMost, done, overlapped);
 }
@@ -120,8 +129,13 @@ TEST_F(FaultTest, FailedSeekOrReadShowsAndSavesNothing)
         plan.*c.fail = 1;
         MoveTo(0x4000);
         EXPECT_EQ(document.validCount, 0u);
-        EXPECT_EQ(ViewText(window_).size(), LINE_LENGTH); // the header alone
-        EXPECT_FALSE(SaveReported());                    // nothing to save
+        // The header and, in place of the dump, a line that says why: not
+        // the header alone, which is what the end of a file shows.
+        const std::string text = ViewText(window_);
+        ASSERT_EQ(text.size(), 2 * LINE_LENGTH) << text;
+        EXPECT_EQ(text.substr(LINE_LENGTH, LINE_COLUMNS).find(Ansi(L"この位置のバイトは読み込めませんでした")), 0u)
+            << text;
+        EXPECT_FALSE(SaveReported()); // nothing to save
         EXPECT_TRUE(plan.written.empty());
     }
     EXPECT_EQ(OnDisk(), CountingBytes(0x10000));
@@ -311,6 +325,22 @@ TEST_F(FaultTest, FailedSaveKeepsTheEditAndTheMoveThatAskedDoesNotHappen)
         Step afterNo; // a box the move opens after the question, or none
         uint32_t movedTo;
     };
+    // A box that the move should not have opened (a second question, the
+    // jump's box after a failed save) is noted and closed, so that the test
+    // fails at once on what it saw rather than wait on an open box.
+    const auto unexpected = [](std::vector<std::string>& seen) -> Step {
+        return [&seen](HWND box) {
+            seen.push_back("an unexpected box: " + WindowText(box) + ": " +
+                           WindowText(GetDlgItem(box, MESSAGE_BOX_TEXT)));
+            for (int id : {IDNO, IDCANCEL, IDC_CANCEL, IDOK}) {
+                if (GetDlgItem(box, id) != nullptr) {
+                    PostMessageA(box, WM_COMMAND, id, 0);
+                    return;
+                }
+            }
+            PostMessageA(box, WM_CLOSE, 0, 0);
+        };
+    };
     const Step jumpTo100 = [](HWND box) {
         SetDlgItemTextA(box, IDC_INPUT, "100");
         PostMessageA(box, WM_COMMAND, IDC_OK, 0);
@@ -342,7 +372,8 @@ TEST_F(FaultTest, FailedSaveKeepsTheEditAndTheMoveThatAskedDoesNotHappen)
             if (byCommand) {
                 ASSERT_TRUE(SaveReported());
             } else {
-                BoxScript script({press(seen, IDYES), press(seen, IDOK)});
+                BoxScript script({press(seen, IDYES), press(seen, IDOK), unexpected(seen), unexpected(seen),
+                                  unexpected(seen)});
                 c.move(window_);
                 EXPECT_EQ(seen, (std::vector<std::string>{SAVE_QUESTION, SAVE_FAILED}));
             }
@@ -354,10 +385,13 @@ TEST_F(FaultTest, FailedSaveKeepsTheEditAndTheMoveThatAskedDoesNotHappen)
             std::vector<Step> steps = {press(seen, IDNO)};
             if (c.afterNo)
                 steps.push_back(c.afterNo);
+            const int expectedSteps = static_cast<int>(steps.size());
+            for (int extra = 0; extra < 3; ++extra)
+                steps.push_back(unexpected(seen));
             {
                 BoxScript script(steps);
                 c.move(window_);
-                EXPECT_EQ(script.stepsRun(), static_cast<int>(steps.size()));
+                EXPECT_EQ(script.stepsRun(), expectedSteps);
             }
             EXPECT_EQ(seen, std::vector<std::string>{SAVE_QUESTION});
             EXPECT_EQ(document.topOffset, c.movedTo);
@@ -391,6 +425,123 @@ TEST_F(FaultTest, FileShortenedByAnotherProgramIsNeverMadeLongerAgain)
     std::vector<uint8_t> expected = CountingBytes(0x9000);
     std::memset(expected.data() + 0x8000, 0x77, 0x1000);
     EXPECT_EQ(OnDisk(), expected);
+}
+
+// Another program writes under the bytes an edit box shows while it is
+// open; the user changes one of them and leaves the rest as shown. Those
+// are no edits: the save writes the one changed and nothing over the other
+// program's bytes.
+TEST_F(FaultTest, PairsAndCharactersLeftAsShownAreNoEdits)
+{
+    struct Case {
+        const char* name;
+        UINT command;
+        uint32_t top;
+        const char* answer;
+        Writes written; // by the save
+    };
+    const Case cases[] = {
+        {"hex, the first pair typed over", CMD_EDIT_HEX, 0x10, "AA 11 12 13 14 15 16 17", {{0x10, 1}}},
+        {"hex, two pairs apart", CMD_EDIT_HEX, 0x20, "20 BB 22 23 24 25 CC 27", {{0x21, 1}, {0x26, 1}}},
+        {"hex, all left as shown", CMD_EDIT_HEX, 0x30, "30 31 32 33 34 35 36 37", {}},
+        {"text, the first character typed over", CMD_EDIT_TEXT, 0x40, "ZABCDEFG", {{0x40, 1}}},
+        {"text, left alone", CMD_EDIT_TEXT, 0x50, "PQRSTUVW", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MoveTo(c.top);
+        std::vector<uint8_t> expected = ReadWholeFile(path_);
+        BoxScript script({[&](HWND box) {
+            for (uint32_t i = 0; i < 8; ++i) {
+                ASSERT_TRUE(WriteBehind(c.top + i, 0xE0 + i));
+                expected[c.top + i] = static_cast<uint8_t>(0xE0 + i);
+            }
+            SetDlgItemTextA(box, IDC_INPUT, c.answer);
+            PostMessageA(box, WM_COMMAND, IDC_OK, 0);
+        }});
+        SendMessageA(window_, WM_COMMAND, MAKEWPARAM(c.command, 0), 0);
+        ASSERT_EQ(script.stepsRun(), 1);
+        EXPECT_EQ(document.modified, !c.written.empty());
+        for (const auto& [offset, count] : c.written)
+            expected[offset] = document.windowBuffer[offset - c.top];
+        plan = Plan();
+        EXPECT_FALSE(SaveReported());
+        EXPECT_EQ(plan.written, c.written);
+        EXPECT_EQ(ReadWholeFile(path_), expected);
+    }
+}
+
+// A file whose second MiB cannot be read: the search reads on past it and
+// finds what lies after it; one that finds nothing says that part was not
+// read, not that the pattern is absent; the view there says so too, and
+// nothing in it can be edited.
+class UnreadableTest : public MainWindowTest {
+protected:
+    static constexpr uint32_t BAD_FROM = 0x100000, BAD_TO = 0x200000, SIZE = 0x400000;
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        std::vector<uint8_t> bytes(SIZE, 0x20);
+        const uint8_t inside[] = {'I', 'N', 'S', 'I', 'D', 'E', '!', '!'};
+        const uint8_t after[] = {'A', 'F', 'T', 'E', 'R', '!', '!', '!'};
+        std::memcpy(bytes.data() + BAD_FROM + 0x8000, inside, 8);
+        std::memcpy(bytes.data() + 0x300000, after, 8);
+        path_ = folder_.Write("unreadable.bin", bytes);
+        OpenDocument(window_, path_.c_str());
+        ASSERT_NE(document.fileHandle, nullptr);
+        fileCalls = {Seek, Read, Write, Size};
+        plan = Plan();
+        plan.unreadableFrom = BAD_FROM;
+        plan.unreadableTo = BAD_TO;
+    }
+    // Searches for text from the top; returns the text of the box that ends
+    // the search ("" when none came).
+    std::string Search(const char* text)
+    {
+        SearchPattern.patternLength = static_cast<uint32_t>(std::strlen(text));
+        std::memcpy(SearchPattern.patternBytes, text, SearchPattern.patternLength);
+        BoxAnswer answer(IDOK);
+        RunSearch(window_);
+        return answer.answered() ? answer.text() : "";
+    }
+
+    TempFolder folder_;
+    std::string path_;
+};
+
+TEST_F(UnreadableTest, SearchReadsOnPastTheBadPartAndSaysWhenItFoundNothing)
+{
+    EXPECT_EQ(Search("AFTER!!!"), "");
+    EXPECT_EQ(document.topOffset, 0x300000u) << "the match after the unreadable part";
+    EXPECT_GT(plan.reads, 0);
+
+    MoveTopLine(window_, 0);
+    EXPECT_EQ(Search("INSIDE!!"), Ansi(L"読み込めない部分がありました。そこにあるかもしれません"))
+        << "a pattern in the part that could not be read";
+    EXPECT_EQ(document.topOffset, 0u);
+    EXPECT_EQ(Search("ABSENT!!"), Ansi(L"読み込めない部分がありました。そこにあるかもしれません"));
+
+    MoveTopLine(window_, BAD_TO);
+    EXPECT_EQ(Search("ABSENT!!"), Ansi(L"見つかりません")) << "every byte after the top line was read";
+}
+
+TEST_F(UnreadableTest, ViewInTheBadPartSaysSoAndEditsNothing)
+{
+    MoveTopLine(window_, BAD_FROM + 0x1000);
+    EXPECT_TRUE(document.unread);
+    EXPECT_EQ(ViewText(window_).substr(LINE_LENGTH).find(Ansi(L"この位置のバイトは読み込めませんでした")), 0u);
+    {
+        BoxScript script({[](HWND box) { PostMessageW(box, WM_COMMAND, IDC_CANCEL, 0); }});
+        SendMessageW(window_, WM_COMMAND, MAKEWPARAM(CMD_EDIT_HEX, 0), 0);
+        EXPECT_EQ(script.stepsRun(), 0) << "an edit box for bytes that were not read";
+    }
+    MoveTopLine(window_, BAD_TO);
+    EXPECT_FALSE(document.unread);
+    EXPECT_EQ(ViewText(window_).substr(LINE_LENGTH, 12), " 00200000  2");
+    // The end of the file is no failure.
+    MoveTopLine(window_, SIZE);
+    EXPECT_FALSE(document.unread);
+    EXPECT_EQ(ViewText(window_).size(), LINE_LENGTH);
 }
 
 } // namespace

@@ -130,11 +130,16 @@ struct Model {
             return 0;
         return std::min({size - top - index, Valid() - index, limit});
     }
-    void Store(uint32_t index, const std::vector<uint8_t>& bytes)
+    // An answer for the shown bytes from index: a byte left as the box
+    // showed it is no edit; every other one, and every one past the shown
+    // ones, is.
+    void Store(uint32_t index, const std::vector<uint8_t>& bytes, uint32_t shown)
     {
         const uint32_t room = index < Valid() ? Valid() - index : 0;
         const uint32_t count = std::min<uint32_t>(room, static_cast<uint32_t>(bytes.size()));
         for (uint32_t i = 0; i < count; ++i) {
+            if (i < shown && window[index + i] == bytes[i])
+                continue;
             window[index + i] = bytes[i];
             edited[index + i] = true;
         }
@@ -560,6 +565,8 @@ bool TypeInTheMiddle(const std::string& field, const std::vector<uint8_t>& befor
     return true;
 }
 
+void OtherProgramWritesUnder(uint32_t index, uint32_t shown);
+
 // Answers an edit box that shows `shown` bytes of the window from index:
 // sets its field and presses OK (or Cancel), and stores in the model what
 // the user meant.
@@ -648,9 +655,13 @@ void AnswerEdit(bool hex, uint32_t index, uint32_t shown, bool mustStore = false
         }
     }
     Step("  answer \"%s\", meant %s", Utf8(answer).c_str(), Hex(meant).c_str());
+    // Another program may write under the bytes the open box shows: what
+    // the user leaves as shown must keep what it wrote.
+    if (Chance(20))
+        OtherProgramWritesUnder(index, shown);
     SetField(box, IDC_INPUT, answer);
     Press(box, IDC_OK);
-    model.Store(index, meant);
+    model.Store(index, meant, shown);
 }
 
 void EditByCommand(bool hex)
@@ -1185,6 +1196,28 @@ void OtherProgramWrites()
         bytes[0] = static_cast<uint8_t>(model.disk[at] ^ (1 + Pick(255)));
     Step("another program writes %s at %X%s", Hex(bytes).c_str(), at, beside >= 0 ? ", next to the edits" : "");
     if (!WriteFromLinux(path, at, bytes))
+        Fail("could not write into the file from Linux");
+    std::copy(bytes.begin(), bytes.end(), model.disk.begin() + at);
+}
+
+// Another program writes bytes that differ from the window's under the
+// shown bytes of an open edit box (in the file that the program holds).
+void OtherProgramWritesUnder(uint32_t index, uint32_t shown)
+{
+    const uint64_t at = uint64_t{model.top} + index + Pick(shown);
+    if (model.replaced || at >= model.disk.size())
+        return;
+    const uint32_t count = static_cast<uint32_t>(std::min<uint64_t>(1 + Pick(shown), model.disk.size() - at));
+    std::vector<uint8_t> bytes;
+    // Each unlike the window's byte there, so that a save of a byte left as
+    // shown would show on disk.
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint32_t inWindow = static_cast<uint32_t>(at - model.top) + i;
+        const uint8_t held = inWindow < model.Valid() ? model.window[inWindow] : model.disk[at + i];
+        bytes.push_back(static_cast<uint8_t>(held ^ (1 + Pick(255))));
+    }
+    Step("  another program writes %s at %X, under the open box", Hex(bytes).c_str(), static_cast<unsigned>(at));
+    if (!WriteFromLinux(path, static_cast<uint32_t>(at), bytes))
         Fail("could not write into the file from Linux");
     std::copy(bytes.begin(), bytes.end(), model.disk.begin() + at);
 }

@@ -40,6 +40,8 @@ TEST(StringTable, EveryTextAndNothingElse)
         {44, L"文字列を入力"},
         {45, L"10進数を入力"},
         {46, L"Shift_JIS にない文字が含まれています"},
+        {47, L"読み込めない部分がありました。そこにあるかもしれません"},
+        {48, L"この位置のバイトは読み込めませんでした"},
     };
     UINT next = 0;
     for (const Case& c : cases) {

@@ -73,12 +73,13 @@ std::string Hex(const std::vector<uint8_t>& bytes)
 }
 
 // Folders nested under base until a file in them has a path of about
-// length units; returns the folder, or "" when one could not be made.
-std::wstring DeepFolder(const std::wstring& base, size_t length)
+// length units, their names made of letter; returns the folder, or "" when
+// one could not be made.
+std::wstring DeepFolder(const std::wstring& base, size_t length, wchar_t letter = L'a')
 {
     std::wstring folder = base;
-    for (int depth = 0; folder.size() + 20 < length; ++depth) {
-        folder += L"\\" + std::wstring(40, static_cast<wchar_t>(L'a' + depth));
+    while (folder.size() + 20 < length) {
+        folder += L"\\" + std::wstring(40, letter);
         if (!CreateDirectoryW((L"\\\\?\\" + folder).c_str(), nullptr))
             return L"";
     }
@@ -95,7 +96,10 @@ TEST_F(UnicodeTest, DroppedNamesBeyondCodePage932OpenAndSaveThatVeryFile)
     TempFolder folder;
     const std::wstring base = WideFolder(folder);
     const std::wstring deep = DeepFolder(base, 300);
+    // Under MAX_PATH characters, but over 259 bytes in code page 932.
+    const std::wstring wide = DeepFolder(base, 220, L'\u898B'); // 見
     ASSERT_NE(deep, L"") << "cannot make the folders of a long path";
+    ASSERT_NE(wide, L"");
     struct Case {
         const char* name;
         std::wstring folder;
@@ -107,6 +111,7 @@ TEST_F(UnicodeTest, DroppedNamesBeyondCodePage932OpenAndSaveThatVeryFile)
         {"Korean", base, L"\uD55C\uAD6D\uC5B4.bin", L"_\u30C6.bin"},
         {"beyond the basic plane", base, L"\U0001F600.bin", L"__.bin"},
         {"a path of about 300 characters", deep, L"long \u30C6.bin", L"long e.bin"},
+        {"a path of about 220 characters, 400 bytes in code page 932", wide, L"\u898B.bin", L"e.bin"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -202,6 +207,7 @@ TEST(ComposeTitle, BaseNameCutByCodePage932Bytes)
     const Case cases[] = {
         {"base name after the last backslash", L"C:\\d\\caf\u00E9.bin", L"caf\u00E9.bin - VUKO"},
         {"a bare name", L"\u30C6.bin", L"\u30C6.bin - VUKO"},
+        {"slashes separate too", L"C:/d/sub\\x/y.bin", L"y.bin - VUKO"},
         {"a double-byte character that fits", a246 + L"\u8868", a246 + L"\u8868 - VUKO"},
         {"a double-byte character one byte too many", a247 + L"\u8868", a247 + L" - VUKO"},
         {"an unwritable character counts two", a247 + L"\u00E9", a247 + L" - VUKO"},

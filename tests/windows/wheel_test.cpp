@@ -389,7 +389,29 @@ TEST_F(WheelTest, TheViewKeepsItsHeaderInSight)
         const char* name;
         std::function<void()> act;
     };
+    // The caret on the last line the view shows: one more line down scrolls
+    // the text by one line.
+    const auto onLastLineShown = [view] {
+        RECT text = {};
+        SendMessageA(view, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&text));
+        HDC dc = GetDC(view);
+        const HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(view, WM_GETFONT, 0, 0)));
+        TEXTMETRICA metrics = {};
+        GetTextMetricsA(dc, &metrics);
+        SelectObject(dc, previous);
+        ReleaseDC(view, dc);
+        const int shown = metrics.tmHeight > 0 ? (text.bottom - text.top) / metrics.tmHeight : 1;
+        const LRESULT start = SendMessageA(view, EM_LINEINDEX, shown > 0 ? shown - 1 : 0, 0);
+        SendMessageA(view, EM_SETSEL, start, start);
+    };
     const Case cases[] = {
+        {"the text scrolled by one line", [view] { SendMessageA(view, EM_LINESCROLL, 0, 1); }},
+        {"by two lines", [view] { SendMessageA(view, EM_LINESCROLL, 0, 2); }},
+        {"one line down from the last line shown",
+         [&] {
+             onLastLineShown();
+             key(VK_DOWN, 1);
+         }},
         {"down arrow", [&] { key(VK_DOWN, 40); }},
         {"page down", [&] { key(VK_NEXT, 3); }},
         {"Ctrl+End", ctrlEnd},
