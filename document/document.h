@@ -56,9 +56,10 @@ struct FileCalls {
 
 extern FileCalls fileCalls;
 
-// Closes the open file and forgets everything the document folder keeps
-// (the document, an open save question, the scroll state) and puts the
-// platform's file calls back, as at start.
+// Waits for a read in flight on the reader thread, closes the open file and
+// forgets everything the document folder keeps (the document, an open save
+// question, the scroll state) and puts the platform's file calls back, as at
+// start.
 void ResetDocumentState();
 
 // Writes the full path of path (relative to the current folder, or full)
@@ -90,6 +91,24 @@ HANDLE FileOpen(const wchar_t* path, uint32_t* sizeOut, bool readOnly = false);
                                 uint32_t count, uint32_t* countOut);
 [[nodiscard]] bool FileWriteAt(HANDLE handle, uint32_t fileSize, uint32_t offset,
                                const void* buffer, uint32_t count, uint32_t* countOut);
+
+// A read on a thread of its own, so that the window's thread goes on taking
+// its messages while a slow read is in flight (the search reads this way).
+// One is in flight at a time: FileReadAt, FileReadNext, FileWriteAt,
+// SaveWindow and CloseDocument first wait for it to end, so that nothing
+// else uses the handle or moves its file position meanwhile.
+//
+// Starts a read as FileReadAt (seek) or FileReadNext (no seek) does it, into
+// buffer, which the caller leaves alone until the read has ended; first
+// waits for a read still in flight.
+void StartBackgroundRead(HANDLE handle, uint32_t fileSize, uint32_t offset, void* buffer,
+                         uint32_t count, bool seek);
+// Waits up to timeoutMs for the read started last. False while it is still in
+// flight (also when woken early); true once it has ended, with FileReadAt's
+// result in *succeeded and the count read in *countOut.
+[[nodiscard]] bool WaitBackgroundRead(uint32_t timeoutMs, bool* succeeded, uint32_t* countOut);
+// Waits without a limit for the read in flight, if any, to end.
+void SettleBackgroundRead();
 
 // Reads the window at topOffset. validCount becomes the number of bytes
 // read; a refused or failed read leaves it 0, and unread tells a failed

@@ -6,8 +6,8 @@
 // overlap that ended the block before carried to the front of the buffer
 // and only the rest read on from where the last read stopped, with no seek
 // and no second read of the overlap. Blocks grow while they read fast and
-// shrink when they do not, so that a slow file never delays the search's
-// screen work by more than about one chunk's read.
+// shrink when they do not, so that on a slow file the progress moves on
+// after every chunk.
 #pragma once
 
 #include "search/compare.h"

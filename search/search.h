@@ -35,8 +35,10 @@ extern uint64_t (*searchClock)();
 // top line, after the save question while the window is modified (nothing
 // more when that save fails). While it runs, the view shows how far it got
 // and every message is handled (paced by searchClock), so a stop request
-// or another command can come; a command that changes the file, its size
-// or the pattern is seen at the next block. Ends on the match's line (after
+// or another command can come; its reads run on the reader thread, so a
+// slow one holds none of this up. A command that changes the pattern is
+// seen at the next block; one that opens another file while a block is
+// read has that block read again from the new file. Ends on the match's line (after
 // the save question for an edit made meanwhile, staying put when that save
 // fails), or with a "not found" or "aborted" box and the dump shown
 // again. Does nothing without an open file or a pattern.

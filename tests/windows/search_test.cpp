@@ -11,6 +11,7 @@
 #include "tests/windows/support.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace {
@@ -334,6 +335,131 @@ TEST_F(PacedSearchTest, AbortDuringTheScanIsHandledAtTheNextPump)
     EXPECT_EQ(boxes.texts, std::vector<std::string>{ABORTED});
     EXPECT_EQ(boxes.views, std::vector<std::string>{Progress(6)});
     EXPECT_EQ(viewsAtReads_.size(), 7u);
+    EXPECT_FALSE(searchActive);
+}
+
+// A search whose second read is held on the reader thread until the test
+// lets it go (or 20 s pass, so that a window that does not answer fails the
+// test instead of hanging it). A thread timer, which only the search's pump
+// can run, walks the window through what a user does meanwhile: a repaint,
+// the menu, the abort command; each step notes whether the read was still
+// held when the window answered.
+class SlowReadTest : public SearchTest {
+protected:
+    void SetUp() override
+    {
+        SearchTest::SetUp();
+        ASSERT_TRUE(Open(With(0x40000, {})));
+        SetPattern("absent");
+        released_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+        ASSERT_NE(released_, nullptr);
+        slowWindow_ = window_;
+        reads_ = 0;
+        held_ = false;
+        timedOut_ = false;
+        step_ = 0;
+        seen_.clear();
+        menuLoop_ = false;
+        fileCalls.read = HeldRead;
+    }
+    void TearDown() override
+    {
+        SetEvent(released_);
+        SettleBackgroundRead();
+        CloseHandle(released_);
+        SearchTest::TearDown();
+    }
+    static BOOL WINAPI HeldRead(HANDLE file, void* buffer, DWORD count, DWORD* done, OVERLAPPED* overlapped)
+    {
+        if (buffer != document.windowBuffer && ++reads_ == 2) {
+            held_ = true;
+            timedOut_ = WaitForSingleObject(released_, 20000) != WAIT_OBJECT_0;
+            held_ = false;
+        }
+        return ReadFile(file, buffer, count, done, overlapped);
+    }
+    static void Note(const std::string& what) { seen_.push_back(what + (held_ ? " (read held)" : " (read not held)")); }
+    // One step each tick, once the read is held.
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD)
+    {
+        HWND view = GetDlgItem(slowWindow_, IDC_VIEW);
+        switch (step_) {
+        case 0:
+            if (!held_)
+                return;
+            InvalidateRect(view, nullptr, FALSE);
+            step_ = 1;
+            return;
+        case 1:
+            if (GetUpdateRect(view, nullptr, FALSE))
+                return; // not painted yet
+            Note("painted, showing " + ViewText(slowWindow_));
+            PostMessageA(slowWindow_, WM_SYSCOMMAND, SC_KEYMENU, 0);
+            step_ = 2;
+            return;
+        case 2:
+            if (!menuLoop_)
+                return;
+            Note("menu open");
+            EndMenu();
+            step_ = 3;
+            return;
+        case 3:
+            if (menuLoop_)
+                return;
+            PostMessageA(slowWindow_, WM_COMMAND, MAKEWPARAM(CMD_FIND_ABORT, 0), 0);
+            step_ = 4;
+            return;
+        default:
+            return;
+        }
+    }
+    // Sees the main window enter and leave its menu loop.
+    static LRESULT CALLBACK WatchMenu(int code, WPARAM wParam, LPARAM lParam)
+    {
+        const CWPSTRUCT* message = reinterpret_cast<const CWPSTRUCT*>(lParam);
+        if (code == HC_ACTION && message->hwnd == slowWindow_) {
+            if (message->message == WM_ENTERMENULOOP)
+                menuLoop_ = true;
+            else if (message->message == WM_EXITMENULOOP)
+                menuLoop_ = false;
+        }
+        return CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+
+    static inline HANDLE released_;
+    static inline HWND slowWindow_;
+    static inline int reads_;
+    static inline std::atomic<bool> held_;
+    static inline bool timedOut_;
+    static inline int step_;
+    static inline std::vector<std::string> seen_;
+    static inline bool menuLoop_;
+};
+
+TEST_F(SlowReadTest, WhileAReadIsInFlightTheWindowRepaintsOpensItsMenuAndTakesAnAbort)
+{
+    const UINT_PTR timer = SetTimer(nullptr, 0, 10, Tick);
+    HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, WatchMenu, nullptr, GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
+    std::vector<std::string> boxes;
+    BoxScript script({[&](HWND box) {
+        Note("box " + WindowText(GetDlgItem(box, MESSAGE_BOX_TEXT)));
+        SetEvent(released_);
+        PostMessageA(box, WM_COMMAND, IDOK, 0);
+    }});
+    RunSearch(window_);
+    KillTimer(nullptr, timer);
+    UnhookWindowsHookEx(hook);
+    // The first chunk was searched and shown before the second read began.
+    const std::vector<std::string> expected = {
+        "painted, showing " + SEARCH + "(00000010) (read held)",
+        "menu open (read held)",
+        "box " + ABORTED + " (read held)",
+    };
+    EXPECT_EQ(seen_, expected);
+    EXPECT_FALSE(timedOut_) << "the read was let go only when its 20 s ran out";
+    EXPECT_EQ(script.stepsRun(), 1);
     EXPECT_FALSE(searchActive);
 }
 
