@@ -23,6 +23,8 @@
 #include "resources/resource.h"
 #include "search/search.h"
 
+#include <shellapi.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -204,7 +206,13 @@ int main(int argc, char** argv)
         return 1;
     ShowWindow(mainWindow, SW_SHOW);
     UpdateWindow(mainWindow);
-    OpenDocument(mainWindow, argv[2]);
+    // The file's name as the system has it: the wide command line.
+    int wideCount = 0;
+    wchar_t** wideArguments = CommandLineToArgvW(GetCommandLineW(), &wideCount);
+    if (wideArguments == nullptr || wideCount != 4)
+        return 1;
+    OpenDocument(mainWindow, wideArguments[2]);
+    LocalFree(wideArguments);
     if (document.fileHandle == nullptr || document.fileSize < 0x100000) {
         std::printf("cannot open %s\n", argv[2]);
         return 1;

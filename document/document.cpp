@@ -158,128 +158,34 @@ bool ReadClipped(HANDLE handle, uint32_t fileSize, uint32_t offset, void* buffer
     return true;
 }
 
-// The read that the reader thread does for StartBackgroundRead: its request,
-// then its result. The lock guards every field; the thread and the window's
-// thread wake each other through the condition variable, which (unlike an
-// event) costs no trip to the system's object server under Wine.
-struct ReadRequest {
-    HANDLE handle;
-    uint32_t fileSize;
-    uint32_t offset;
-    void* buffer;
-    uint32_t count;
-    bool seek;
-};
-
-struct BackgroundRead {
-    SRWLOCK lock = SRWLOCK_INIT;
-    CONDITION_VARIABLE changed = CONDITION_VARIABLE_INIT;
-    bool started;  // the reader thread runs
-    bool inFlight; // a read is asked for and has not ended
-    ReadRequest request;
-    bool succeeded; // the result of the read that ended last
-    uint32_t got;
-};
-
-BackgroundRead background;
-
-// Waits, holding the lock, until no read is in flight.
-void WaitWhileInFlight()
-{
-    while (background.inFlight)
-        SleepConditionVariableSRW(&background.changed, &background.lock, INFINITE, 0);
-}
-
-DWORD WINAPI ReaderThread(void*)
-{
-    AcquireSRWLockExclusive(&background.lock);
-    for (;;) {
-        while (!background.inFlight)
-            SleepConditionVariableSRW(&background.changed, &background.lock, INFINITE, 0);
-        const ReadRequest request = background.request;
-        ReleaseSRWLockExclusive(&background.lock);
-        uint32_t got = 0;
-        const bool succeeded = ReadClipped(request.handle, request.fileSize, request.offset,
-                                           request.buffer, request.count, &got, request.seek);
-        AcquireSRWLockExclusive(&background.lock);
-        background.succeeded = succeeded;
-        background.got = got;
-        background.inFlight = false;
-        WakeAllConditionVariable(&background.changed);
-    }
-}
-
 } // namespace
 
-void StartBackgroundRead(HANDLE handle, uint32_t fileSize, uint32_t offset, void* buffer,
-                         uint32_t count, bool seek)
-{
-    AcquireSRWLockExclusive(&background.lock);
-    WaitWhileInFlight();
-    if (!background.started) {
-        // The thread lives as long as the process; it holds no resource
-        // that needs an end of its own.
-        HANDLE thread = CreateThread(nullptr, 0, ReaderThread, nullptr, 0, nullptr);
-        background.started = thread != nullptr;
-        if (thread != nullptr)
-            CloseHandle(thread);
-    }
-    if (!background.started) {
-        // No thread to be had: the read is done here and has ended.
-        ReleaseSRWLockExclusive(&background.lock);
-        uint32_t got = 0;
-        const bool succeeded = ReadClipped(handle, fileSize, offset, buffer, count, &got, seek);
-        AcquireSRWLockExclusive(&background.lock);
-        background.succeeded = succeeded;
-        background.got = got;
-        ReleaseSRWLockExclusive(&background.lock);
-        return;
-    }
-    background.request = {handle, fileSize, offset, buffer, count, seek};
-    background.inFlight = true;
-    WakeAllConditionVariable(&background.changed);
-    ReleaseSRWLockExclusive(&background.lock);
-}
+void (*holdFileReader)();
 
-bool WaitBackgroundRead(uint32_t timeoutMs, bool* succeeded, uint32_t* countOut)
+void HoldFileReader()
 {
-    AcquireSRWLockExclusive(&background.lock);
-    if (background.inFlight)
-        SleepConditionVariableSRW(&background.changed, &background.lock, timeoutMs, 0);
-    const bool ended = !background.inFlight;
-    if (ended) {
-        *succeeded = background.succeeded;
-        *countOut = background.got;
-    }
-    ReleaseSRWLockExclusive(&background.lock);
-    return ended;
-}
-
-void SettleBackgroundRead()
-{
-    AcquireSRWLockExclusive(&background.lock);
-    WaitWhileInFlight();
-    ReleaseSRWLockExclusive(&background.lock);
+    if (holdFileReader != nullptr)
+        holdFileReader();
 }
 
 bool FileReadAt(HANDLE handle, uint32_t fileSize, uint32_t offset, void* buffer, uint32_t count,
                 uint32_t* countOut)
 {
-    SettleBackgroundRead();
+    HoldFileReader();
     return ReadClipped(handle, fileSize, offset, buffer, count, countOut, true);
 }
 
 bool FileReadNext(HANDLE handle, uint32_t fileSize, uint32_t offset, void* buffer, uint32_t count,
                   uint32_t* countOut)
 {
-    SettleBackgroundRead();
+    HoldFileReader();
     return ReadClipped(handle, fileSize, offset, buffer, count, countOut, false);
 }
 
 bool FileWriteAt(HANDLE handle, uint32_t fileSize, uint32_t offset, const void* buffer,
                  uint32_t count, uint32_t* countOut)
 {
-    SettleBackgroundRead();
+    HoldFileReader();
     if (handle == nullptr || !ClipToEnd(fileSize, offset, count))
         return false;
     // Another program may have shortened the file since it was opened.
@@ -344,7 +250,7 @@ bool StillCurrent(const DocumentStamp& stamp)
 
 bool SaveWindow()
 {
-    SettleBackgroundRead(); // the identity check below uses the handle too
+    HoldFileReader(); // the identity check below uses the handle too
     document.modified = false;
     if (document.fileHandle == nullptr)
         return false;
@@ -410,7 +316,7 @@ SaveAnswer PromptSave(HWND owner)
 
 void ResetDocumentState()
 {
-    SettleBackgroundRead(); // it may still be in a read through the seam
+    HoldFileReader(); // it may still be in a read through the seam
     CloseDocument();
     document = {};
     questionOpen = false;
@@ -437,7 +343,7 @@ void DropEdits(HWND mainWindow)
 void CloseDocument()
 {
     if (document.fileHandle != nullptr) {
-        SettleBackgroundRead();
+        HoldFileReader();
         CloseHandle(document.fileHandle);
         document.fileHandle = nullptr;
     }

@@ -56,7 +56,7 @@ struct FileCalls {
 
 extern FileCalls fileCalls;
 
-// Waits for a read in flight on the reader thread, closes the open file and
+// Holds the search's scan thread (HoldFileReader), closes the open file and
 // forgets everything the document folder keeps (the document, an open save
 // question, the scroll state) and puts the platform's file calls back, as at
 // start.
@@ -92,23 +92,16 @@ HANDLE FileOpen(const wchar_t* path, uint32_t* sizeOut, bool readOnly = false);
 [[nodiscard]] bool FileWriteAt(HANDLE handle, uint32_t fileSize, uint32_t offset,
                                const void* buffer, uint32_t count, uint32_t* countOut);
 
-// A read on a thread of its own, so that the window's thread goes on taking
-// its messages while a slow read is in flight (the search reads this way).
-// One is in flight at a time: FileReadAt, FileReadNext, FileWriteAt,
-// SaveWindow and CloseDocument first wait for it to end, so that nothing
-// else uses the handle or moves its file position meanwhile.
-//
-// Starts a read as FileReadAt (seek) or FileReadNext (no seek) does it, into
-// buffer, which the caller leaves alone until the read has ended; first
-// waits for a read still in flight.
-void StartBackgroundRead(HANDLE handle, uint32_t fileSize, uint32_t offset, void* buffer,
-                         uint32_t count, bool seek);
-// Waits up to timeoutMs for the read started last. False while it is still in
-// flight (also when woken early); true once it has ended, with FileReadAt's
-// result in *succeeded and the count read in *countOut.
-[[nodiscard]] bool WaitBackgroundRead(uint32_t timeoutMs, bool* succeeded, uint32_t* countOut);
-// Waits without a limit for the read in flight, if any, to end.
-void SettleBackgroundRead();
+// The search scans on a thread of its own, which reads the open file
+// through FileReadAt and FileReadNext. While it runs, the search puts here a
+// routine that returns once that thread stands still between two of its
+// reads, where it stays until the search lets it go on, or has ended; it
+// returns at once on that thread itself. FileReadAt, FileReadNext,
+// FileWriteAt, SaveWindow, CloseDocument and the reset call it
+// (HoldFileReader) before they use the handle or change the document's
+// file, and so does every other change of what that thread reads.
+extern void (*holdFileReader)();
+void HoldFileReader();
 
 // Reads the window at topOffset. validCount becomes the number of bytes
 // read; a refused or failed read leaves it 0, and unread tells a failed

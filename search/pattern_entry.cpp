@@ -4,6 +4,8 @@
 #include "resources/instance.h"
 #include "resources/resource.h"
 #include "search/search.h"
+
+#include "document/document.h"
 #include "ui/input_box.h"
 
 #include <cstdio>
@@ -39,6 +41,7 @@ void EnterHexPattern(HWND mainWindow)
     FormatHexBytes(text, SearchPattern.patternBytes, Shown(HEX_SHOWN));
     if (!AskForPattern(mainWindow, STR_ENTER_HEX, text, sizeof text))
         return;
+    HoldFileReader(); // a search's scan thread may be comparing with the pattern
     SearchPattern.patternLength = ParseHexBytes(text, SearchPattern.patternBytes, PATTERN_CAPACITY);
     RunSearch(mainWindow);
 }
@@ -49,6 +52,7 @@ void EnterTextPattern(HWND mainWindow)
     FormatPrintable(text, SearchPattern.patternBytes, Shown(TEXT_SHOWN));
     if (!AskForPattern(mainWindow, STR_ENTER_TEXT, text, sizeof text))
         return;
+    HoldFileReader();
     SearchPattern.patternLength = StoreTextAnswer(text, Shown(TEXT_SHOWN), InputBoxCharacters(),
                                                   SearchPattern.patternBytes, PATTERN_CAPACITY);
     RunSearch(mainWindow);
@@ -64,6 +68,7 @@ void EnterDecimalPattern(HWND mainWindow)
     int32_t value = 0;
     if (!ParseDecimal(text, &value))
         return;
+    HoldFileReader();
     WriteLittleEndian32(SearchPattern.patternBytes, static_cast<uint32_t>(value));
     SearchPattern.patternLength = 4;
 }

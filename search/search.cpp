@@ -9,10 +9,11 @@
 #include "search/compare.h"
 #include "search/screen_pace.h"
 
+#include <atomic>
 #include <cwchar>
 
 SearchPatternRecord SearchPattern;
-bool searchActive;
+std::atomic<bool> searchActive;
 
 namespace {
 
@@ -27,10 +28,10 @@ uint64_t SteadyMilliseconds()
 }
 
 // The one block buffer of every search. A search nested in another one (a
-// command handled in the outer one's pump) runs to its end before the outer
-// one reads again, and the outer one has compared its whole block before it
-// pumps, so they never need the bytes at the same time; and a nesting
-// costs no block-sized room on the stack.
+// command handled in the outer one's pump) runs to its end while the outer
+// one's scan stands held between two blocks, and the outer one reads its
+// next block afresh, so they never need the bytes at the same time; and a
+// nesting costs no block-sized room on the stack.
 uint8_t searchBlock[SEARCH_BLOCK];
 
 // Handles every waiting message, as the main loop would, so that the window
@@ -84,19 +85,66 @@ struct ScanOutcome {
     bool unread;        // a read failed: bytes of the file were not searched
 };
 
-// A scan between its blocks: its window, its pacing and what it came to.
+// A scan: where it stands, its pacing and what it came to. The scan thread
+// owns it; the window's thread touches it only while that thread waits for
+// the screen work.
 struct Scan {
     HWND mainWindow;
     const wchar_t* caption;
+    ChunkWalk walk;
     ScreenPace pace;
     uint64_t since; // clock reading when the block being read began
     bool searched;  // a chunk has been compared
     ScanOutcome outcome;
 };
 
+// What the scan thread does, as the window's thread sees it.
+enum class ScanStep {
+    Running, // reading or comparing
+    Due,     // between two blocks, waiting for the window's thread to do the screen work
+    Held,    // between two blocks, held there (HoldScan) until the window's thread lets it go on
+    Ended,   // done; outcome is final
+};
+
+// What the two threads share, under the lock. The scan thread waits on
+// changed while it is Due or Held; the window's thread waits on it while
+// the scan runs, in steps of SCREEN_INTERVAL_MS, so that it takes its
+// messages while a read is slow. A lock and a condition variable cost no
+// trip to the Wine server, as an event would at every wake.
+struct ScanShare {
+    SRWLOCK lock = SRWLOCK_INIT;
+    CONDITION_VARIABLE changed = CONDITION_VARIABLE_INIT;
+    bool threadStarted; // the scan thread runs (it lives as long as the process)
+    DWORD threadId;
+    bool startAsked; // a scan waits for the thread to take it up
+    bool scanning;   // the thread has a scan that has not ended
+    ScanStep step;
+    bool holdAsked;        // the window's thread waits for a Held step
+    bool pumped;           // messages were handled while the thread stood still
+    bool abandoned;        // the search ended without the thread: it ends at its next stop
+    ScanOutcome published; // the thread's outcome, as of its last stop between blocks
+};
+
+ScanShare share;
+
+// HoldFileReader's routine while a scan thread runs: returns once the scan
+// thread stands still between two blocks (Due or Held) or has ended, or at
+// once on that thread itself.
+void HoldScan()
+{
+    AcquireSRWLockExclusive(&share.lock);
+    if (share.scanning && GetCurrentThreadId() != share.threadId) {
+        while (share.scanning && share.step == ScanStep::Running) {
+            share.holdAsked = true;
+            SleepConditionVariableSRW(&share.changed, &share.lock, INFINITE, 0);
+        }
+    }
+    ReleaseSRWLockExclusive(&share.lock);
+}
+
 // The screen work: the progress text (once a chunk has been compared) and
 // the message pump. Time spent in it is not the block's. Returns false when
-// a quit message came.
+// a quit message came. On the window's thread.
 bool DoScreenWork(Scan& scan)
 {
     if (scan.searched) {
@@ -107,60 +155,54 @@ bool DoScreenWork(Scan& scan)
         scan.outcome.quit = true;
         return false;
     }
-    scan.pace = {searchClock(), scan.pace.worked || scan.searched};
+    scan.pace = {searchClock(), true};
     scan.since = scan.pace.lastWork;
     return true;
 }
 
-// How a block's read ended.
-enum class BlockRead {
-    Done,      // the buffer holds what ChunkCount says of the file open now
-    Discarded, // a command handled meanwhile opened another file or closed
-               // it: the bytes read are not that file's
-    Stopped,   // a stop request or a quit message came meanwhile
-};
-
-// Waits for the read in flight on the reader thread, in steps of
-// SCREEN_INTERVAL_MS. After each step that the read outlasts, the screen work
-// is done when it is due by the search's clock (SCREEN_INTERVAL_MS after it
-// last ran, or after the scan began), and messages that other threads send
-// are answered: a slow read never keeps the window from its messages.
-// pumped: set when a message was handled.
-BlockRead AwaitBlock(Scan& scan, bool* succeeded, uint32_t* got, bool* pumped)
+// At a stop between two blocks, with the screen work due or not. threaded:
+// the scan runs on its own thread, which then publishes its outcome and, when
+// the work is due or the window's thread asked to hold it, waits until the
+// window's thread has done the work or lets it go on; otherwise the work is
+// done here. Returns whether messages were handled; *go: whether the scan
+// goes on.
+bool StopBetweenBlocks(Scan& scan, bool due, bool threaded, bool* go)
 {
-    const uint32_t generation = document.generation;
-    while (!WaitBackgroundRead(SCREEN_INTERVAL_MS, succeeded, got)) {
-        if (ScreenWorkDue({scan.pace.lastWork, true}, searchClock())) {
-            *pumped = true;
-            if (!DoScreenWork(scan))
-                return BlockRead::Stopped;
-        }
-        if (!searchActive)
-            return BlockRead::Stopped; // the read ends on its own; the buffer waits for it
-        MSG message;
-        PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    *go = true;
+    if (!threaded) {
+        if (!due)
+            return false;
+        *go = DoScreenWork(scan);
+        return true;
     }
-    if (!searchActive)
-        return BlockRead::Stopped;
-    if (document.generation != generation || document.fileHandle == nullptr)
-        return BlockRead::Discarded;
-    return BlockRead::Done;
+    AcquireSRWLockExclusive(&share.lock);
+    share.published = scan.outcome;
+    if (!share.abandoned && (due || share.holdAsked)) {
+        share.step = due ? ScanStep::Due : ScanStep::Held;
+        WakeAllConditionVariable(&share.changed);
+        while (share.step != ScanStep::Running)
+            SleepConditionVariableSRW(&share.changed, &share.lock, INFINITE, 0);
+    }
+    const bool pumped = share.pumped;
+    share.pumped = false;
+    *go = !share.abandoned;
+    ReleaseSRWLockExclusive(&share.lock);
+    return pumped;
 }
 
 // Fills searchBlock for a block of chunks chunks at position: the whole
 // block read at its position, or the overlap carried to the front and the
-// rest read on, on the reader thread (AwaitBlock). *held: the count of the
-// file's bytes that the buffer holds from position on; whole: the read got
-// all it asked for; failed: the read failed, so that bytes the file holds
-// were not searched; pumped: messages were handled while it was in flight.
+// rest read on. Returns the count of the file's bytes that the buffer holds
+// from position on; whole: the read got all it asked for; failed: the read
+// failed, so that bytes the file holds were not searched.
 // carriedFrom, when not 0: the block just searched had that many chunks and
 // ended with a whole one, and no message has been handled since, so that
 // its buffer ends with this block's first bytes and the file position
 // stands right after them. A command handled in the pump may have read the
 // file elsewhere (a scroll), searched in this same buffer (a nested
 // find-next) or opened another file.
-BlockRead ReadBlock(Scan& scan, uint32_t position, uint32_t carriedFrom, uint32_t chunks,
-                    uint32_t* held, bool* whole, bool* failed, bool* pumped)
+uint32_t ReadBlock(uint32_t position, uint32_t carriedFrom, uint32_t chunks, bool* whole,
+                   bool* failed)
 {
     const ChunkRead read = PlanBlockRead(position, document.fileSize, carriedFrom != 0, chunks);
     if (read.kept != 0)
@@ -168,23 +210,20 @@ BlockRead ReadBlock(Scan& scan, uint32_t position, uint32_t carriedFrom, uint32_
     uint32_t got = 0;
     bool succeeded = true;
     if (read.count != 0) {
-        StartBackgroundRead(document.fileHandle, document.fileSize, read.offset,
-                            searchBlock + read.kept, read.count, read.kept == 0);
-        const BlockRead ended = AwaitBlock(scan, &succeeded, &got, pumped);
-        if (ended != BlockRead::Done)
-            return ended;
+        succeeded = (read.kept != 0 ? FileReadNext : FileReadAt)(
+            document.fileHandle, document.fileSize, read.offset, searchBlock + read.kept,
+            read.count, &got);
     }
     *whole = succeeded && got == read.count;
     *failed = !succeeded;
-    *held = ChunkCount(read, succeeded, got);
-    return BlockRead::Done;
+    return ChunkCount(read, succeeded, got);
 }
 
-// Compares the chunks that the block at walk holds (held bytes, chunks
-// chunks at most) with the pattern, and moves walk to the last one
+// Compares the chunks that the block at scan.walk holds (held bytes, chunks
+// chunks at most) with the pattern, and moves scan.walk to the last one
 // compared. Returns whether one matched, its line then in scan.outcome;
 // *count: the bytes that the last chunk compared held.
-bool CompareBlock(Scan& scan, ChunkWalk& walk, uint32_t held, uint32_t chunks, uint32_t* count)
+bool CompareBlock(Scan& scan, uint32_t held, uint32_t chunks, uint32_t* count)
 {
     for (uint32_t index = 0;; ++index) {
         *count = ChunkInBlock(held, index);
@@ -192,66 +231,186 @@ bool CompareBlock(Scan& scan, ChunkWalk& walk, uint32_t held, uint32_t chunks, u
                                            SearchPattern.patternBytes, SearchPattern.patternLength);
         if (found != NO_MATCH) {
             scan.outcome.matched = true;
-            scan.outcome.line = MatchLine(walk.position, found);
+            scan.outcome.line = MatchLine(scan.walk.position, found);
             return true;
         }
-        scan.outcome.lastChunk = walk.position;
+        scan.outcome.lastChunk = scan.walk.position;
         scan.outcome.lastShown = false;
         scan.searched = true;
         if (*count < SEARCH_CHUNK || index + 1 == chunks)
             return false; // the next chunk is not in the buffer, or not wholly
-        walk = NextChunk(walk);
+        scan.walk = NextChunk(scan.walk);
     }
 }
 
-// Searches the file chunk by chunk from the line after the top line until a
-// match, the end of the file, a stop request or a quit message. Each read
-// fills a block of chunks on the reader thread, and the screen work
-// (progress text and message pump) is done when it is due: after a block,
-// and while a slow read is in flight. The clock is read once a block:
-// blocks grow while they read fast, so that it is read seldom where chunks
-// are fast and after every chunk where they are slow.
-ScanOutcome ScanFile(HWND mainWindow, const wchar_t* caption)
+// Searches the file chunk by chunk from scan.walk until a match, the end of
+// the file, a stop request or a quit message. Each read fills a block of
+// chunks, and after each block the screen work (progress text and message
+// pump) is done when it is due. The clock is read once a block: blocks grow
+// while they read fast, so that it is read seldom where chunks are fast and
+// after every chunk where they are slow.
+void ScanBlocks(Scan& scan, bool threaded)
 {
-    Scan scan = {mainWindow, caption, {searchClock(), false},
-                 0,          false,   {false, 0, false, 0, true, false}};
-    scan.since = scan.pace.lastWork;
-    ChunkWalk walk = FirstChunk(document.topOffset);
     uint32_t chunks = 1;      // in the next block
     uint32_t carriedFrom = 0; // what the next block may carry (ReadBlock)
     // Handle, size and pattern are taken afresh for every block: a command
     // handled in the pump may have changed them, or closed the file.
-    while (document.fileHandle != nullptr && ChunkInFile(walk, document.fileSize) && searchActive) {
-        uint32_t held = 0;
+    while (document.fileHandle != nullptr && ChunkInFile(scan.walk, document.fileSize) &&
+           searchActive) {
         bool whole = false;
         bool failed = false;
-        bool pumped = false;
-        const BlockRead read =
-            ReadBlock(scan, walk.position, carriedFrom, chunks, &held, &whole, &failed, &pumped);
-        if (read == BlockRead::Stopped)
-            return scan.outcome;
-        if (read == BlockRead::Discarded) {
-            chunks = 1; // the same chunk again, in the file open now
-            carriedFrom = 0;
-            continue;
-        }
+        const uint32_t held = ReadBlock(scan.walk.position, carriedFrom, chunks, &whole, &failed);
         scan.outcome.unread = scan.outcome.unread || failed;
         uint32_t count = 0;
-        if (CompareBlock(scan, walk, held, chunks, &count))
-            return scan.outcome;
-        carriedFrom = count == SEARCH_CHUNK && !pumped ? chunks : 0;
+        if (CompareBlock(scan, held, chunks, &count))
+            return;
+        carriedFrom = count == SEARCH_CHUNK ? chunks : 0;
         const uint64_t now = searchClock();
         chunks =
             NextBlockChunks(chunks, whole, now >= scan.since ? now - scan.since : SLOW_BLOCK_MS);
         scan.since = now;
-        if (ScreenWorkDue(scan.pace, now)) {
+        bool go = true;
+        if (StopBetweenBlocks(scan, ScreenWorkDue(scan.pace, now), threaded, &go))
             carriedFrom = 0;
-            if (!DoScreenWork(scan))
-                return scan.outcome;
-        }
-        walk = NextChunk(walk);
+        if (!go)
+            return;
+        scan.walk = NextChunk(scan.walk);
     }
-    return scan.outcome;
+}
+
+// The scan of the scan thread. It outlives the search that started it: a
+// search that ends without its thread (AbandonScan) leaves the thread
+// running into it until its next stop.
+Scan threadScan;
+
+// Takes up one scan after another, each when a search asks for it.
+DWORD WINAPI ScanThread(void*)
+{
+    AcquireSRWLockExclusive(&share.lock);
+    for (;;) {
+        while (!share.startAsked)
+            SleepConditionVariableSRW(&share.changed, &share.lock, INFINITE, 0);
+        share.startAsked = false;
+        ReleaseSRWLockExclusive(&share.lock);
+        ScanBlocks(threadScan, true);
+        AcquireSRWLockExclusive(&share.lock);
+        if (!share.abandoned)
+            share.published = threadScan.outcome;
+        share.step = ScanStep::Ended;
+        share.scanning = false;
+        WakeAllConditionVariable(&share.changed);
+    }
+}
+
+// Ends the search without its thread, which may be in a slow read: it ends
+// at its next stop, touching nothing the window's thread uses. Returns the
+// outcome as of its last stop. With the lock held.
+ScanOutcome AbandonScan(bool quit)
+{
+    share.abandoned = true;
+    share.step = share.step == ScanStep::Ended ? ScanStep::Ended : ScanStep::Running;
+    WakeAllConditionVariable(&share.changed);
+    ScanOutcome outcome = share.published;
+    outcome.matched = false;
+    outcome.quit = quit;
+    return outcome;
+}
+
+// Runs the scan on its own thread and serves it from the window's thread:
+// the screen work when the thread asks for it; and while the thread is in a
+// read that takes longer, the window's messages whenever the screen work
+// comes due by the search's clock, and the messages that other threads send
+// at every wake. A stop request or a quit message handled there ends the
+// search at once, without waiting for the read.
+ScanOutcome ServeScanThread(Scan& scan)
+{
+    uint64_t lastWork = scan.pace.lastWork; // of the window's own message handling
+    AcquireSRWLockExclusive(&share.lock);
+    for (;;) {
+        if (share.step == ScanStep::Ended) {
+            const ScanOutcome outcome = share.published;
+            ReleaseSRWLockExclusive(&share.lock);
+            return outcome;
+        }
+        if (share.step == ScanStep::Due || share.step == ScanStep::Held) {
+            const bool due = share.step == ScanStep::Due;
+            ReleaseSRWLockExclusive(&share.lock);
+            const bool alive = !due || DoScreenWork(scan);
+            lastWork = scan.pace.lastWork;
+            AcquireSRWLockExclusive(&share.lock);
+            if (!alive) {
+                const ScanOutcome outcome = AbandonScan(true);
+                ReleaseSRWLockExclusive(&share.lock);
+                return outcome;
+            }
+            share.pumped = share.pumped || due;
+            share.holdAsked = false;
+            share.step = ScanStep::Running;
+            WakeAllConditionVariable(&share.changed);
+            continue;
+        }
+        if (SleepConditionVariableSRW(&share.changed, &share.lock, SCREEN_INTERVAL_MS, 0) ||
+            share.step != ScanStep::Running)
+            continue;
+        // A read is taking long: the window takes its messages meanwhile.
+        ReleaseSRWLockExclusive(&share.lock);
+        bool alive = true;
+        const bool pump = ScreenWorkDue({lastWork, true}, searchClock());
+        if (pump) {
+            alive = PumpMessages();
+            lastWork = searchClock();
+        }
+        MSG message;
+        PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+        AcquireSRWLockExclusive(&share.lock);
+        if (!alive || !searchActive) {
+            const ScanOutcome outcome = AbandonScan(!alive);
+            ReleaseSRWLockExclusive(&share.lock);
+            return outcome;
+        }
+        share.pumped = share.pumped || pump; // the file position may have moved
+    }
+}
+
+// Searches the file from the line after the top line (ScanBlocks): on the
+// scan thread, so that a slow read never keeps the window from its
+// messages; on this thread when another search's scan stands held there
+// (this search was started from its pump) or no thread can be had.
+ScanOutcome ScanFile(HWND mainWindow, const wchar_t* caption)
+{
+    Scan scan = {mainWindow, caption, FirstChunk(document.topOffset),   {searchClock(), false},
+                 0,          false,   {false, 0, false, 0, true, false}};
+    scan.since = scan.pace.lastWork;
+    holdFileReader = HoldScan;
+    AcquireSRWLockExclusive(&share.lock);
+    // An abandoned scan may still be in its last read: it ends first.
+    while (share.scanning && share.abandoned)
+        SleepConditionVariableSRW(&share.changed, &share.lock, INFINITE, 0);
+    const bool nested = share.scanning;
+    if (!nested && !share.threadStarted) {
+        HANDLE thread = CreateThread(nullptr, 0, ScanThread, nullptr, 0, &share.threadId);
+        share.threadStarted = thread != nullptr;
+        if (thread != nullptr)
+            CloseHandle(thread);
+    }
+    const bool threaded = !nested && share.threadStarted;
+    if (threaded) {
+        threadScan = scan;
+        share.step = ScanStep::Running;
+        share.holdAsked = false;
+        share.pumped = false;
+        share.abandoned = false;
+        share.published = scan.outcome;
+        share.scanning = true;
+        share.startAsked = true;
+        WakeAllConditionVariable(&share.changed);
+    }
+    ReleaseSRWLockExclusive(&share.lock);
+    if (!threaded) {
+        ScanBlocks(scan, false);
+        return scan.outcome;
+    }
+    return ServeScanThread(threadScan);
 }
 
 // Ends a search that found nothing: the last chunk's position and a box

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <cstdint>
 
 struct SearchPatternRecord {
@@ -17,7 +18,7 @@ extern SearchPatternRecord SearchPattern;
 
 // True while a search scans; StopSearch clears it to stop the scan before
 // it reads on.
-extern bool searchActive;
+extern std::atomic<bool> searchActive;
 
 // Forgets the pattern, clears the flag and puts the steady clock back, as
 // at start.
@@ -35,13 +36,13 @@ extern uint64_t (*searchClock)();
 // top line, after the save question while the window is modified (nothing
 // more when that save fails). While it runs, the view shows how far it got
 // and every message is handled (paced by searchClock), so a stop request
-// or another command can come; its reads run on the reader thread, so a
-// slow one holds none of this up. A command that changes the pattern is
-// seen at the next block; one that opens another file while a block is
-// read has that block read again from the new file. Ends on the match's line (after
-// the save question for an edit made meanwhile, staying put when that save
-// fails), or with a "not found" or "aborted" box and the dump shown
-// again. Does nothing without an open file or a pattern.
+// or another command can come; the scan runs on the scan thread, so a slow
+// read holds none of this up, and a stop request ends the search without
+// waiting for it. A command that changes the file, its size or the pattern
+// is seen at the next block. Ends on the match's line (after the save
+// question for an edit made meanwhile, staying put when that save fails),
+// or with a "not found" or "aborted" box and the dump shown again. Does
+// nothing without an open file or a pattern.
 void RunSearch(HWND mainWindow);
 
 // Prompts for a pattern in hexadecimal or as text, showing the present one,

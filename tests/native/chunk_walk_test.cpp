@@ -213,8 +213,8 @@ TEST(ChunkWalkTest, ChunksOfABlockAreWholeUpToTheOneTheBufferEndsIn)
         {SEARCH_STEP, 1, 0},                                   // nothing of the second
         {SEARCH_STEP + 1, 1, 1},                               // its first byte
         {SEARCH_STEP + SEARCH_CHUNK - 1, 1, SEARCH_CHUNK - 1}, // one byte short
-        {SEARCH_BLOCK, 7, SEARCH_CHUNK},                       // the last of a full block
-        {SEARCH_BLOCK, 8, SEARCH_OVERLAP},                     // what the next block carries
+        {SEARCH_BLOCK, MOST_BLOCK_CHUNKS - 1, SEARCH_CHUNK},   // the last of a full block
+        {SEARCH_BLOCK, MOST_BLOCK_CHUNKS, SEARCH_OVERLAP},     // what the next block carries
         {0xFFFFFFFF, 0xFFFFFFFF, 0},                           // far beyond, without wrapping
     };
     for (const Case& c : cases)

@@ -338,7 +338,7 @@ TEST_F(PacedSearchTest, AbortDuringTheScanIsHandledAtTheNextPump)
     EXPECT_FALSE(searchActive);
 }
 
-// A search whose second read is held on the reader thread until the test
+// A search whose second read is held on the scan thread until the test
 // lets it go (or 20 s pass, so that a window that does not answer fails the
 // test instead of hanging it). A thread timer, which only the search's pump
 // can run, walks the window through what a user does meanwhile: a repaint,
@@ -365,7 +365,7 @@ protected:
     void TearDown() override
     {
         SetEvent(released_);
-        SettleBackgroundRead();
+        HoldFileReader();
         CloseHandle(released_);
         SearchTest::TearDown();
     }
