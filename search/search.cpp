@@ -176,7 +176,8 @@ bool StopBetweenBlocks(Scan& scan, bool due, bool threaded, bool* go)
         return true;
     }
     AcquireSRWLockExclusive(&share.lock);
-    share.published = scan.outcome;
+    if (!share.abandoned)
+        share.published = scan.outcome;
     if (!share.abandoned && (due || share.holdAsked)) {
         share.step = due ? ScanStep::Due : ScanStep::Held;
         WakeAllConditionVariable(&share.changed);
@@ -278,26 +279,33 @@ void ScanBlocks(Scan& scan, bool threaded)
     }
 }
 
-// The scan of the scan thread. It outlives the search that started it: a
-// search that ends without its thread (AbandonScan) leaves the thread
-// running into it until its next stop.
+// The scan of the scan thread, and the one a search has asked for
+// (startAsked), which the thread takes up when it is free. A scan outlives
+// the search that started it: a search that ends without its thread
+// (AbandonScan) leaves the thread running into it until its next stop.
 Scan threadScan;
+Scan askedScan;
 
-// Takes up one scan after another, each when a search asks for it.
+// Takes up one scan after another, each when a search asks for it. A scan
+// that its search abandoned ends without a word; one asked for meanwhile
+// follows at once.
 DWORD WINAPI ScanThread(void*)
 {
     AcquireSRWLockExclusive(&share.lock);
     for (;;) {
         while (!share.startAsked)
             SleepConditionVariableSRW(&share.changed, &share.lock, INFINITE, 0);
+        threadScan = askedScan;
         share.startAsked = false;
+        share.abandoned = false;
         ReleaseSRWLockExclusive(&share.lock);
         ScanBlocks(threadScan, true);
         AcquireSRWLockExclusive(&share.lock);
-        if (!share.abandoned)
+        if (!share.abandoned) {
             share.published = threadScan.outcome;
-        share.step = ScanStep::Ended;
-        share.scanning = false;
+            share.step = ScanStep::Ended;
+        }
+        share.scanning = share.startAsked;
         WakeAllConditionVariable(&share.changed);
     }
 }
@@ -307,7 +315,10 @@ DWORD WINAPI ScanThread(void*)
 // outcome as of its last stop. With the lock held.
 ScanOutcome AbandonScan(bool quit)
 {
-    share.abandoned = true;
+    if (share.startAsked)
+        share.startAsked = false; // not taken up yet: it never will be
+    else
+        share.abandoned = true;
     share.step = share.step == ScanStep::Ended ? ScanStep::Ended : ScanStep::Running;
     WakeAllConditionVariable(&share.changed);
     ScanOutcome outcome = share.published;
@@ -322,9 +333,10 @@ ScanOutcome AbandonScan(bool quit)
 // comes due by the search's clock, and the messages that other threads send
 // at every wake. A stop request or a quit message handled there ends the
 // search at once, without waiting for the read.
-ScanOutcome ServeScanThread(Scan& scan)
+ScanOutcome ServeScanThread(uint64_t startedAt)
 {
-    uint64_t lastWork = scan.pace.lastWork; // of the window's own message handling
+    Scan& scan = threadScan;       // touched only while the thread waits, Due
+    uint64_t lastWork = startedAt; // of the window's own message handling
     AcquireSRWLockExclusive(&share.lock);
     for (;;) {
         if (share.step == ScanStep::Ended) {
@@ -383,10 +395,11 @@ ScanOutcome ScanFile(HWND mainWindow, const wchar_t* caption)
     scan.since = scan.pace.lastWork;
     holdFileReader = HoldScan;
     AcquireSRWLockExclusive(&share.lock);
-    // An abandoned scan may still be in its last read: it ends first.
-    while (share.scanning && share.abandoned)
-        SleepConditionVariableSRW(&share.changed, &share.lock, INFINITE, 0);
-    const bool nested = share.scanning;
+    // A scan thread that has a scan of a search still going stands held
+    // between two blocks, this search started from its pump. One that is
+    // still in the last read of an abandoned scan takes this one up after
+    // it, while this search serves it already.
+    const bool nested = share.scanning && (!share.abandoned || share.startAsked);
     if (!nested && !share.threadStarted) {
         HANDLE thread = CreateThread(nullptr, 0, ScanThread, nullptr, 0, &share.threadId);
         share.threadStarted = thread != nullptr;
@@ -395,11 +408,9 @@ ScanOutcome ScanFile(HWND mainWindow, const wchar_t* caption)
     }
     const bool threaded = !nested && share.threadStarted;
     if (threaded) {
-        threadScan = scan;
+        askedScan = scan;
         share.step = ScanStep::Running;
-        share.holdAsked = false;
         share.pumped = false;
-        share.abandoned = false;
         share.published = scan.outcome;
         share.scanning = true;
         share.startAsked = true;
@@ -410,7 +421,7 @@ ScanOutcome ScanFile(HWND mainWindow, const wchar_t* caption)
         ScanBlocks(scan, false);
         return scan.outcome;
     }
-    return ServeScanThread(threadScan);
+    return ServeScanThread(scan.pace.lastWork);
 }
 
 // Ends a search that found nothing: the last chunk's position and a box

@@ -410,6 +410,25 @@ protected:
             PostMessageA(slowWindow_, WM_COMMAND, MAKEWPARAM(CMD_FIND_ABORT, 0), 0);
             step_ = 4;
             return;
+        case 9: // the first search of the test below: the abort, once the read is held
+            if (!held_)
+                return;
+            PostMessageA(slowWindow_, WM_COMMAND, MAKEWPARAM(CMD_FIND_ABORT, 0), 0);
+            step_ = 4;
+            return;
+        case 10: // its second search: a repaint, then the read goes
+            if (!held_)
+                return;
+            InvalidateRect(view, nullptr, FALSE);
+            step_ = 11;
+            return;
+        case 11:
+            if (GetUpdateRect(view, nullptr, FALSE))
+                return;
+            Note("painted in the second search");
+            SetEvent(released_);
+            step_ = 12;
+            return;
         default:
             return;
         }
@@ -461,6 +480,43 @@ TEST_F(SlowReadTest, WhileAReadIsInFlightTheWindowRepaintsOpensItsMenuAndTakesAn
     EXPECT_FALSE(timedOut_) << "the read was let go only when its 20 s ran out";
     EXPECT_EQ(script.stepsRun(), 1);
     EXPECT_FALSE(searchActive);
+}
+
+// A find-next right after an abort whose read is still held: the new search
+// waits for that read on the scan thread, not on the window's, which goes on
+// answering; once the read is let go, the new search reads the whole file.
+TEST_F(SlowReadTest, AFindNextWhileAnAbortedSearchsReadIsHeldKeepsTheWindowAnswering)
+{
+    const UINT_PTR timer = SetTimer(nullptr, 0, 10, Tick);
+    HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, WatchMenu, nullptr, GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
+    step_ = 9;
+    {
+        BoxScript script({[&](HWND box) {
+            Note("box " + WindowText(GetDlgItem(box, MESSAGE_BOX_TEXT)));
+            PostMessageA(box, WM_COMMAND, IDOK, 0);
+        }});
+        RunSearch(window_);
+        EXPECT_EQ(script.stepsRun(), 1);
+    }
+    step_ = 10;
+    {
+        BoxScript script({[&](HWND box) {
+            Note("box " + WindowText(GetDlgItem(box, MESSAGE_BOX_TEXT)));
+            PostMessageA(box, WM_COMMAND, IDOK, 0);
+        }});
+        RunSearch(window_);
+        EXPECT_EQ(script.stepsRun(), 1);
+    }
+    KillTimer(nullptr, timer);
+    UnhookWindowsHookEx(hook);
+    const std::vector<std::string> expected = {
+        "box " + ABORTED + " (read held)",
+        "painted in the second search (read held)",
+        "box " + NOT_FOUND + " (read not held)",
+    };
+    EXPECT_EQ(seen_, expected);
+    EXPECT_FALSE(timedOut_) << "the read was let go only when its 20 s ran out";
 }
 
 // What happens at the search's reads, counted from 1.
