@@ -490,24 +490,18 @@ TEST_F(SlowReadTest, AFindNextWhileAnAbortedSearchsReadIsHeldKeepsTheWindowAnswe
     const UINT_PTR timer = SetTimer(nullptr, 0, 10, Tick);
     HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, WatchMenu, nullptr, GetCurrentThreadId());
     ASSERT_NE(hook, nullptr);
-    step_ = 9;
-    {
+    // A search from the tick's step, its one box noted and closed.
+    const auto searchFrom = [&](int step) {
+        step_ = step;
         BoxScript script({[&](HWND box) {
             Note("box " + WindowText(GetDlgItem(box, MESSAGE_BOX_TEXT)));
             PostMessageA(box, WM_COMMAND, IDOK, 0);
         }});
         RunSearch(window_);
         EXPECT_EQ(script.stepsRun(), 1);
-    }
-    step_ = 10;
-    {
-        BoxScript script({[&](HWND box) {
-            Note("box " + WindowText(GetDlgItem(box, MESSAGE_BOX_TEXT)));
-            PostMessageA(box, WM_COMMAND, IDOK, 0);
-        }});
-        RunSearch(window_);
-        EXPECT_EQ(script.stepsRun(), 1);
-    }
+    };
+    searchFrom(9);
+    searchFrom(10);
     KillTimer(nullptr, timer);
     UnhookWindowsHookEx(hook);
     const std::vector<std::string> expected = {
