@@ -1,11 +1,10 @@
 // pattern_entry.cpp - entering the search pattern in hexadecimal, as text
 // or as a decimal number.
+#include "document/document.h"
 #include "dump/codecs.h"
 #include "resources/instance.h"
 #include "resources/resource.h"
 #include "search/search.h"
-
-#include "document/document.h"
 #include "ui/input_box.h"
 
 #include <cstdio>

@@ -335,7 +335,7 @@ ScanOutcome AbandonScan(bool quit)
 // search at once, without waiting for the read.
 ScanOutcome ServeScanThread(uint64_t startedAt)
 {
-    Scan& scan = threadScan;       // touched only while the thread waits, Due
+    Scan& scan = threadScan;       // touched only while the thread waits (Due, Held)
     uint64_t lastWork = startedAt; // of the window's own message handling
     AcquireSRWLockExclusive(&share.lock);
     for (;;) {
@@ -355,7 +355,7 @@ ScanOutcome ServeScanThread(uint64_t startedAt)
                 ReleaseSRWLockExclusive(&share.lock);
                 return outcome;
             }
-            share.pumped = share.pumped || due;
+            share.pumped = true; // the pump, or a hold's command, may have used the file
             share.holdAsked = false;
             share.step = ScanStep::Running;
             WakeAllConditionVariable(&share.changed);
