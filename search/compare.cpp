@@ -63,6 +63,20 @@ inline uint32_t ScanTail(const uint8_t* data, uint32_t base, uint32_t end, const
 // length - 1, lies within the data. Four blocks are tested together, as
 // candidates are rare; their masks are only taken apart when one is set.
 
+// The first match among the candidates of four consecutive blocks of
+// blockSize positions from base, one mask of candidates a block.
+uint32_t CheckFourBlocks(const uint32_t (&masks)[4], const uint8_t* data, uint32_t base,
+                         uint32_t blockSize, const uint8_t* pattern, uint32_t length)
+{
+    for (uint32_t k = 0; k < 4; ++k) {
+        const uint32_t found =
+            CheckCandidates(masks[k], data, base + k * blockSize, pattern, length);
+        if (found != NO_MATCH)
+            return found;
+    }
+    return NO_MATCH;
+}
+
 // 16 positions a block, SSE2 (every x86-64 processor).
 uint32_t FindSse2(const uint8_t* data, uint32_t end, const uint8_t* pattern, uint32_t length)
 {
@@ -85,13 +99,13 @@ uint32_t FindSse2(const uint8_t* data, uint32_t end, const uint8_t* pattern, uin
         const __m128i any = _mm_or_si128(_mm_or_si128(c0, c1), _mm_or_si128(c2, c3));
         if (_mm_movemask_epi8(any) == 0)
             continue;
-        const __m128i blocks[4] = {c0, c1, c2, c3};
-        for (uint32_t k = 0; k < 4; ++k) {
-            const uint32_t mask = static_cast<uint32_t>(_mm_movemask_epi8(blocks[k]));
-            const uint32_t found = CheckCandidates(mask, data, base + k * BLOCK, pattern, length);
-            if (found != NO_MATCH)
-                return found;
-        }
+        const uint32_t masks[4] = {static_cast<uint32_t>(_mm_movemask_epi8(c0)),
+                                   static_cast<uint32_t>(_mm_movemask_epi8(c1)),
+                                   static_cast<uint32_t>(_mm_movemask_epi8(c2)),
+                                   static_cast<uint32_t>(_mm_movemask_epi8(c3))};
+        const uint32_t found = CheckFourBlocks(masks, data, base, BLOCK, pattern, length);
+        if (found != NO_MATCH)
+            return found;
     }
     for (; base + BLOCK <= end; base += BLOCK) {
         const uint32_t mask = static_cast<uint32_t>(_mm_movemask_epi8(candidates(base)));
@@ -100,6 +114,16 @@ uint32_t FindSse2(const uint8_t* data, uint32_t end, const uint8_t* pattern, uin
             return found;
     }
     return ScanTail(data, base, end, pattern, length);
+}
+
+// The block of 32 positions from data whose first and last bytes (lastOffset
+// further on) are the pattern's, as bytes of 0xFF.
+__attribute__((target("avx2"))) __m256i CandidatesAvx2(const uint8_t* data, uint32_t lastOffset,
+                                                       __m256i first, __m256i last)
+{
+    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data));
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + lastOffset));
+    return _mm256_and_si256(_mm256_cmpeq_epi8(a, first), _mm256_cmpeq_epi8(b, last));
 }
 
 // 32 positions a block, for processors with AVX2.
@@ -112,10 +136,7 @@ __attribute__((target("avx2"))) uint32_t FindAvx2(const uint8_t* data, uint32_t 
     const __m256i last = _mm256_set1_epi8(static_cast<char>(pattern[lastOffset]));
     auto candidates = [&](uint32_t base) __attribute__((target("avx2")))
     {
-        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + base));
-        const __m256i b =
-            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + base + lastOffset));
-        return _mm256_and_si256(_mm256_cmpeq_epi8(a, first), _mm256_cmpeq_epi8(b, last));
+        return CandidatesAvx2(data + base, lastOffset, first, last);
     };
     uint32_t base = 0;
     for (; base + 4 * BLOCK <= end; base += 4 * BLOCK) {
@@ -126,13 +147,13 @@ __attribute__((target("avx2"))) uint32_t FindAvx2(const uint8_t* data, uint32_t 
         const __m256i any = _mm256_or_si256(_mm256_or_si256(c0, c1), _mm256_or_si256(c2, c3));
         if (_mm256_testz_si256(any, any))
             continue;
-        const __m256i blocks[4] = {c0, c1, c2, c3};
-        for (uint32_t k = 0; k < 4; ++k) {
-            const uint32_t mask = static_cast<uint32_t>(_mm256_movemask_epi8(blocks[k]));
-            const uint32_t found = CheckCandidates(mask, data, base + k * BLOCK, pattern, length);
-            if (found != NO_MATCH)
-                return found;
-        }
+        const uint32_t masks[4] = {static_cast<uint32_t>(_mm256_movemask_epi8(c0)),
+                                   static_cast<uint32_t>(_mm256_movemask_epi8(c1)),
+                                   static_cast<uint32_t>(_mm256_movemask_epi8(c2)),
+                                   static_cast<uint32_t>(_mm256_movemask_epi8(c3))};
+        const uint32_t found = CheckFourBlocks(masks, data, base, BLOCK, pattern, length);
+        if (found != NO_MATCH)
+            return found;
     }
     for (; base + BLOCK <= end; base += BLOCK) {
         const uint32_t mask = static_cast<uint32_t>(_mm256_movemask_epi8(candidates(base)));

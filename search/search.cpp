@@ -327,61 +327,78 @@ ScanOutcome AbandonScan(bool quit)
     return outcome;
 }
 
-// Runs the scan on its own thread and serves it from the window's thread:
-// the screen work when the thread asks for it; and while the thread is in a
-// read that takes longer, the window's messages whenever the screen work
-// comes due by the search's clock, and the messages that other threads send
-// at every wake. A stop request or a quit message handled there ends the
-// search at once, without waiting for the read.
+// The window's thread at a stop of the scan: the screen work when it is Due;
+// a Held scan has only waited for the command that held it. Then the scan
+// goes on. Returns false when a quit message came. With the lock held on
+// entry and on return.
+bool ServeStop(uint64_t* lastWork)
+{
+    const bool due = share.step == ScanStep::Due;
+    ReleaseSRWLockExclusive(&share.lock);
+    const bool alive = !due || DoScreenWork(threadScan); // the scan waits meanwhile
+    *lastWork = threadScan.pace.lastWork;
+    AcquireSRWLockExclusive(&share.lock);
+    if (alive) {
+        share.pumped = true; // the pump, or a hold's command, may have used the file
+        share.holdAsked = false;
+        share.step = ScanStep::Running;
+        WakeAllConditionVariable(&share.changed);
+    }
+    return alive;
+}
+
+// The window's thread while a read of the scan takes long: its messages when
+// the screen work is due by the search's clock (lastWork: when they were last
+// taken), and at every wake those that other threads send. Returns false
+// when a quit message came. With the lock held on entry and on return.
+bool TakeMessagesDuringRead(uint64_t* lastWork)
+{
+    ReleaseSRWLockExclusive(&share.lock);
+    bool alive = true;
+    const bool pump = ScreenWorkDue({*lastWork, true}, searchClock());
+    if (pump) {
+        alive = PumpMessages();
+        *lastWork = searchClock();
+    }
+    MSG message;
+    PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    AcquireSRWLockExclusive(&share.lock);
+    share.pumped = share.pumped || pump; // the file position may have moved
+    return alive;
+}
+
+// Serves the scan on the scan thread from the window's thread until it ends:
+// its stops (ServeStop), and the window's messages while a read takes long
+// (TakeMessagesDuringRead). A stop request or a quit message handled there
+// ends the search at once, without waiting for the read.
 ScanOutcome ServeScanThread(uint64_t startedAt)
 {
-    Scan& scan = threadScan;       // touched only while the thread waits (Due, Held)
-    uint64_t lastWork = startedAt; // of the window's own message handling
+    uint64_t lastWork = startedAt;
+    ScanOutcome outcome;
     AcquireSRWLockExclusive(&share.lock);
     for (;;) {
         if (share.step == ScanStep::Ended) {
-            const ScanOutcome outcome = share.published;
-            ReleaseSRWLockExclusive(&share.lock);
-            return outcome;
+            outcome = share.published;
+            break;
         }
-        if (share.step == ScanStep::Due || share.step == ScanStep::Held) {
-            const bool due = share.step == ScanStep::Due;
-            ReleaseSRWLockExclusive(&share.lock);
-            const bool alive = !due || DoScreenWork(scan);
-            lastWork = scan.pace.lastWork;
-            AcquireSRWLockExclusive(&share.lock);
-            if (!alive) {
-                const ScanOutcome outcome = AbandonScan(true);
-                ReleaseSRWLockExclusive(&share.lock);
-                return outcome;
-            }
-            share.pumped = true; // the pump, or a hold's command, may have used the file
-            share.holdAsked = false;
-            share.step = ScanStep::Running;
-            WakeAllConditionVariable(&share.changed);
-            continue;
-        }
-        if (SleepConditionVariableSRW(&share.changed, &share.lock, SCREEN_INTERVAL_MS, 0) ||
-            share.step != ScanStep::Running)
-            continue;
-        // A read is taking long: the window takes its messages meanwhile.
-        ReleaseSRWLockExclusive(&share.lock);
         bool alive = true;
-        const bool pump = ScreenWorkDue({lastWork, true}, searchClock());
-        if (pump) {
-            alive = PumpMessages();
-            lastWork = searchClock();
+        if (share.step != ScanStep::Running) {
+            alive = ServeStop(&lastWork);
+        } else if (!SleepConditionVariableSRW(&share.changed, &share.lock, SCREEN_INTERVAL_MS, 0) &&
+                   share.step == ScanStep::Running) {
+            alive = TakeMessagesDuringRead(&lastWork);
+            if (alive && !searchActive) {
+                outcome = AbandonScan(false);
+                break;
+            }
         }
-        MSG message;
-        PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
-        AcquireSRWLockExclusive(&share.lock);
-        if (!alive || !searchActive) {
-            const ScanOutcome outcome = AbandonScan(!alive);
-            ReleaseSRWLockExclusive(&share.lock);
-            return outcome;
+        if (!alive) {
+            outcome = AbandonScan(true);
+            break;
         }
-        share.pumped = share.pumped || pump; // the file position may have moved
     }
+    ReleaseSRWLockExclusive(&share.lock);
+    return outcome;
 }
 
 // Searches the file from the line after the top line (ScanBlocks): on the
