@@ -5,16 +5,16 @@
 #include "resources/instance.h"
 #include "resources/resource.h"
 #include "search/search.h"
+#include "ui/edit_answer.h"
 #include "ui/input_box.h"
 
 #include <cstdio>
 
 namespace {
 
-constexpr uint32_t PATTERN_TEXT_SIZE = 512; // hexadecimal and text prompts
 // The most pattern bytes whose pairs, blanks and NUL fit the text buffer.
-constexpr uint32_t HEX_SHOWN = PATTERN_TEXT_SIZE / 3;
-constexpr uint32_t TEXT_SHOWN = PATTERN_TEXT_SIZE - 1;
+constexpr uint32_t HEX_SHOWN = PROMPT_TEXT_SIZE / 3;
+constexpr uint32_t TEXT_SHOWN = PROMPT_TEXT_SIZE - 1;
 
 uint32_t Shown(uint32_t most)
 {
@@ -36,7 +36,7 @@ uint32_t Shown(uint32_t most)
 
 void EnterHexPattern(HWND mainWindow)
 {
-    char text[PATTERN_TEXT_SIZE];
+    char text[PROMPT_TEXT_SIZE];
     FormatHexBytes(text, SearchPattern.patternBytes, Shown(HEX_SHOWN));
     if (!AskForPattern(mainWindow, STR_ENTER_HEX, text, sizeof text))
         return;
@@ -47,7 +47,7 @@ void EnterHexPattern(HWND mainWindow)
 
 void EnterTextPattern(HWND mainWindow)
 {
-    char text[PATTERN_TEXT_SIZE];
+    char text[PROMPT_TEXT_SIZE];
     FormatPrintable(text, SearchPattern.patternBytes, Shown(TEXT_SHOWN));
     if (!AskForPattern(mainWindow, STR_ENTER_TEXT, text, sizeof text))
         return;

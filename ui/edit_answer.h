@@ -43,9 +43,12 @@ uint32_t EditRoom(uint32_t validCount, uint32_t index);
 
 // The most bytes that an input box hands back for one character.
 constexpr uint32_t HANDED_BACK_MOST = 8;
-// The most shown bytes that StoreTextAnswer tells apart (a text prompt shows
-// at most 511 bytes).
-constexpr uint32_t TEXT_SHOWN_MOST = 512;
+// The text buffer of the hex and text prompts, NUL included: a text prompt
+// shows at most PROMPT_TEXT_SIZE - 1 bytes.
+constexpr uint32_t PROMPT_TEXT_SIZE = 512;
+// The most shown bytes that StoreTextAnswer tells apart: all that a text
+// prompt shows.
+constexpr uint32_t TEXT_SHOWN_MOST = PROMPT_TEXT_SIZE;
 
 // How an input box treats the characters of the file's code page (932):
 // which bytes begin a double-byte character, and what it hands back for a

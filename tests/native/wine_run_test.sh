@@ -11,7 +11,8 @@
 #   waits for (at once, as the deadline here is below 5 s), and gives up at
 #   the deadline (WINE_RUN_LOCK_WAIT) with status 3, its program never
 #   started;
-# - a prefix that cannot be made stops the run at once.
+# - a prefix that cannot be made stops the run at once, and so does one
+#   whose set-up fails.
 set -uo pipefail
 source_dir=$1
 # shellcheck source-path=SCRIPTDIR
@@ -116,5 +117,18 @@ VUKO_WINE=$work/loader "$source_dir/scripts/wine-run" --prefix /proc/no-such-fol
 status=$?
 expect "a prefix that cannot be made stops the run" \
     eval '[ $status -eq 2 ] && err_has "cannot make or enter the prefix /proc/no-such-folder/prefix" && [ ! -e "$work/calls" ] && [ ! -e /.vuko-use ]'
+
+# A prefix whose set-up fails: wine-run is run from a copy of the scripts
+# whose wine-prefix-setup fails, so the prefix is set up anew and the run
+# stops there, its program never started.
+mkdir "$work/scripts"
+cp "$source_dir/scripts/wine-run" "$work/scripts/"
+printf '#!/usr/bin/env bash\necho "set-up failed on purpose" >&2\nexit 3\n' >"$work/scripts/wine-prefix-setup"
+chmod +x "$work/scripts/wine-prefix-setup"
+rm -f "$work/calls"
+VUKO_WINE=$work/loader "$work/scripts/wine-run" --prefix "$prefix" quiet.exe >"$work/out" 2>"$work/err"
+status=$?
+expect "a prefix whose set-up fails stops the run" \
+    eval '[ $status -eq 2 ] && err_has "wine-prefix-setup failed for $prefix" && ! grep -q quiet.exe "$work/calls" 2>/dev/null'
 
 end_cases

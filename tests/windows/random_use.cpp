@@ -17,6 +17,7 @@
 // answered as the step planned. The seed decides everything: a run prints
 // it and replays from it. A failure prints the steps that led to it, what
 // differs and the program's windows. Exits 0 when every step held.
+#include "document/file_window.h"
 #include "document/scroll_offsets.h"
 #include "document/wheel_steps.h"
 #include "dump/dump_text.h"
@@ -39,8 +40,6 @@
 #include <vector>
 
 namespace {
-
-constexpr uint32_t WINDOW_BYTES = 32768;
 
 std::vector<std::string> steps; // what was done, for the failure's log
 
@@ -72,7 +71,7 @@ struct Model {
     bool readOnly = false;     // opened for reading only: every write fails
     uint32_t top = 0;
     std::vector<uint8_t> window;     // validCount bytes, with the edits
-    std::vector<bool> edited = std::vector<bool>(WINDOW_BYTES);
+    std::vector<bool> edited = std::vector<bool>(WINDOW_SIZE);
     std::vector<uint8_t> pattern;
     int32_t wheelRest = 0;
 
@@ -101,9 +100,9 @@ struct Model {
     void Reload()
     {
         const std::vector<uint8_t>& held = Held();
-        const uint64_t end = std::min<uint64_t>({uint64_t{top} + WINDOW_BYTES, size, held.size()});
+        const uint64_t end = std::min<uint64_t>({uint64_t{top} + WINDOW_SIZE, size, held.size()});
         window.assign(held.begin() + std::min<uint64_t>(top, end), held.begin() + end);
-        edited.assign(WINDOW_BYTES, false);
+        edited.assign(WINDOW_SIZE, false);
     }
     // A scroll to line: the window is read there only when the top moves.
     void ScrollTo(uint32_t line)
