@@ -75,11 +75,17 @@ void ShowMatch(HWND mainWindow, uint32_t line)
         RenderView(mainWindow);
 }
 
+// How a scan of the file ended.
+enum class ScanEnd {
+    Unmatched, // the end of the file, a stop request, or the file closed
+    Matched,   // line is the match's line
+    Quit,      // a quit message came while messages were handled
+};
+
 // What a scan of the file came to.
 struct ScanOutcome {
-    bool matched; // line is the match's line
+    ScanEnd end;
     uint32_t line;
-    bool quit;          // a quit message came while messages were handled
     uint32_t lastChunk; // position of the last chunk searched
     bool lastShown;     // the view shows lastChunk's position, or nothing was searched
     bool unread;        // a read failed: bytes of the file were not searched
@@ -152,7 +158,7 @@ bool DoScreenWork(Scan& scan)
         scan.outcome.lastShown = true;
     }
     if (!PumpMessages()) {
-        scan.outcome.quit = true;
+        scan.outcome.end = ScanEnd::Quit;
         return false;
     }
     scan.pace = {searchClock(), true};
@@ -231,7 +237,7 @@ bool CompareBlock(Scan& scan, uint32_t held, uint32_t chunks, uint32_t* count)
         const uint32_t found = FindPattern(searchBlock + index * SEARCH_STEP, *count, SEARCH_STEP,
                                            SearchPattern.patternBytes, SearchPattern.patternLength);
         if (found != NO_MATCH) {
-            scan.outcome.matched = true;
+            scan.outcome.end = ScanEnd::Matched;
             scan.outcome.line = MatchLine(scan.walk.position, found);
             return true;
         }
@@ -322,8 +328,7 @@ ScanOutcome AbandonScan(bool quit)
     share.step = share.step == ScanStep::Ended ? ScanStep::Ended : ScanStep::Running;
     WakeAllConditionVariable(&share.changed);
     ScanOutcome outcome = share.published;
-    outcome.matched = false;
-    outcome.quit = quit;
+    outcome.end = quit ? ScanEnd::Quit : ScanEnd::Unmatched;
     return outcome;
 }
 
@@ -407,8 +412,9 @@ ScanOutcome ServeScanThread(uint64_t startedAt)
 // (this search was started from its pump) or no thread can be had.
 ScanOutcome ScanFile(HWND mainWindow, const wchar_t* caption)
 {
-    Scan scan = {mainWindow, caption, FirstChunk(document.topOffset),   {searchClock(), false},
-                 0,          false,   {false, 0, false, 0, true, false}};
+    Scan scan = {
+        mainWindow, caption, FirstChunk(document.topOffset),         {searchClock(), false},
+        0,          false,   {ScanEnd::Unmatched, 0, 0, true, false}};
     scan.since = scan.pace.lastWork;
     holdFileReader = HoldScan;
     AcquireSRWLockExclusive(&share.lock);
@@ -447,7 +453,7 @@ ScanOutcome ScanFile(HWND mainWindow, const wchar_t* caption)
 // Then the dump.
 void EndWithoutMatch(HWND mainWindow, const wchar_t* caption, const ScanOutcome& outcome)
 {
-    if (!outcome.quit && IsWindow(mainWindow)) {
+    if (outcome.end != ScanEnd::Quit && IsWindow(mainWindow)) {
         if (!outcome.lastShown)
             ShowProgress(mainWindow, caption, outcome.lastChunk);
         UINT text = STR_NOT_FOUND;
@@ -490,7 +496,7 @@ void RunSearch(HWND mainWindow)
     LoadText(STR_SEARCH, caption, TEXT_BUFFER_SIZE);
     searchActive = true;
     const ScanOutcome outcome = ScanFile(mainWindow, caption);
-    if (outcome.matched)
+    if (outcome.end == ScanEnd::Matched)
         ShowMatch(mainWindow, outcome.line);
     else
         EndWithoutMatch(mainWindow, caption, outcome);

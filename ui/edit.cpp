@@ -183,9 +183,9 @@ void EditAtCaret(HWND mainWindow)
     SendMessageW(view, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
     const CaretChoice choice =
         ChooseByteAtCaret(ViewBytePosition(view, start), ViewBytePosition(view, end));
-    if (choice.zone == ZONE_HEX)
+    if (choice.zone == EditZone::Hex)
         EditBytes(mainWindow, choice.index, HEX_EDIT);
-    else if (choice.zone == ZONE_TEXT)
+    else if (choice.zone == EditZone::Text)
         EditBytes(mainWindow, choice.index, TEXT_AT_CARET);
 }
 

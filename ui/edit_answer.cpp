@@ -16,14 +16,14 @@ constexpr uint32_t TEXT_LAST = 75;
 CaretChoice ChooseByteAtCaret(uint32_t start, uint32_t end)
 {
     if (end != start || start < LINE_LENGTH)
-        return {ZONE_NONE, 0};
+        return {EditZone::None, 0};
     const uint32_t lineStart = (start / LINE_LENGTH - 1) * LINE_BYTES;
     const uint32_t column = start % LINE_LENGTH;
     if (column >= HEX_FIRST && column <= HEX_LAST)
-        return {ZONE_HEX, lineStart + (column - HEX_FIRST) / 3};
+        return {EditZone::Hex, lineStart + (column - HEX_FIRST) / 3};
     if (column >= TEXT_FIRST && column <= TEXT_LAST)
-        return {ZONE_TEXT, lineStart + (column - TEXT_FIRST)};
-    return {ZONE_NONE, 0};
+        return {EditZone::Text, lineStart + (column - TEXT_FIRST)};
+    return {EditZone::None, 0};
 }
 
 uint32_t ByteColumn(const char* line, uint32_t lineBytes, uint32_t units, const bool leadByte[256])

@@ -5,10 +5,10 @@
 
 #include <cstdint>
 
-enum EditZone {
-    ZONE_NONE, // outside both zones, in the header line, or a selection
-    ZONE_HEX,  // a pair of hexadecimal digits
-    ZONE_TEXT, // a character cell
+enum class EditZone {
+    None, // outside both zones, in the header line, or a selection
+    Hex,  // a pair of hexadecimal digits
+    Text, // a character cell
 };
 
 struct CaretChoice {
@@ -21,7 +21,7 @@ struct CaretChoice {
 // (column - 10) / 3 of their dump line: the blank before a pair and both
 // places within it choose the pair's byte. Columns 60 to 75 choose cell
 // column - 60. A selection (end != start), the header line and every other
-// column choose nothing (ZONE_NONE, index 0).
+// column choose nothing (EditZone::None, index 0).
 CaretChoice ChooseByteAtCaret(uint32_t start, uint32_t end);
 
 // The byte column of a view line (lineBytes bytes of code page 932) at

@@ -21,17 +21,17 @@ namespace {
 CaretChoice ReferenceChoice(uint32_t start, uint32_t end)
 {
     if (start != end || start / LINE_LENGTH == 0)
-        return {ZONE_NONE, 0};
+        return {EditZone::None, 0};
     const uint32_t line = start / LINE_LENGTH - 1;
     const uint32_t column = start % LINE_LENGTH;
     for (uint32_t i = 0; i < 16; ++i) {
         // The blank before a pair and both places within it.
         if (column == 10 + 3 * i || column == 11 + 3 * i || column == 12 + 3 * i)
-            return {ZONE_HEX, line * 16 + i};
+            return {EditZone::Hex, line * 16 + i};
         if (column == 60 + i)
-            return {ZONE_TEXT, line * 16 + i};
+            return {EditZone::Text, line * 16 + i};
     }
-    return {ZONE_NONE, 0};
+    return {EditZone::None, 0};
 }
 
 } // namespace
