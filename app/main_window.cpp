@@ -6,6 +6,7 @@
 #include "document/scroll.h"
 #include "resources/instance.h"
 #include "resources/resource.h"
+#include "search/pattern_entry.h"
 #include "search/search.h"
 #include "ui/edit.h"
 #include "ui/font.h"

@@ -1,5 +1,7 @@
 // pattern_entry.cpp - entering the search pattern in hexadecimal, as text
 // or as a decimal number.
+#include "search/pattern_entry.h"
+
 #include "document/document.h"
 #include "dump/codecs.h"
 #include "resources/instance.h"

@@ -1,5 +1,5 @@
-// search.h - the search pattern, the flag of a running search, the chunked
-// forward search and the three ways of entering a pattern.
+// search.h - the search pattern, the flag of a running search and the
+// chunked forward search.
 #pragma once
 
 #include "search/compare.h"
@@ -44,13 +44,3 @@ extern uint64_t (*searchClock)();
 // or with a "not found" or "aborted" box and the dump shown again. Does
 // nothing without an open file or a pattern.
 void RunSearch(HWND mainWindow);
-
-// Prompts for a pattern in hexadecimal or as text, showing the present one,
-// stores the answer and searches for it. Cancel changes nothing.
-void EnterHexPattern(HWND mainWindow);
-void EnterTextPattern(HWND mainWindow);
-
-// Prompts for a signed 32-bit decimal value, showing the first four pattern
-// bytes, and stores it as the pattern (least significant byte first). Does
-// not search; a refused answer changes nothing.
-void EnterDecimalPattern(HWND mainWindow);

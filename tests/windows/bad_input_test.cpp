@@ -6,6 +6,7 @@
 #include "document/document.h"
 #include "document/scroll.h"
 #include "resources/resource.h"
+#include "search/pattern_entry.h"
 #include "search/search.h"
 #include "tests/windows/support.h"
 #include "ui/edit.h"

@@ -1,5 +1,6 @@
 // The search on real files in the real main window, and the three pattern
 // prompts.
+#include "search/pattern_entry.h"
 #include "search/search.h"
 
 #include "document/document.h"
