@@ -41,6 +41,14 @@
 #                          looks up hundreds of times in every repaint.
 #   stop_display STATUS    stops that Xvfb by its pid and waits for its end;
 #                          prints its messages when STATUS is not 0.
+#   on_display NAME COMMAND...
+#                          runs COMMAND on a virtual display of its own
+#                          (xvfb-run: one screen of 1280x1024x24, -noreset),
+#                          which first gets an X resource (as above; NAME
+#                          starts its messages) and ends with it; returns
+#                          COMMAND's status. -noreset: a display that resets
+#                          when its last client leaves refuses the programs
+#                          that connect meanwhile, and forgets its resource.
 # No Xvfb inherits the descriptors 7 to 9, which the scripts use for locks.
 
 display_fail() {
@@ -109,4 +117,14 @@ stop_display() {
         echo "$display_name: Xvfb's messages:" >&2
         cat "$display_work/xvfb.log" >&2
     fi
+}
+
+display_library=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/display.sh
+on_display() {
+    local name=$1
+    shift
+    # shellcheck disable=SC2016 # expanded by the shell on the display
+    xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash -c \
+        'source "$0" && display_name=$1 && shift && load_display_resource && exec "$@"' \
+        "$display_library" "$name" "$@"
 }
