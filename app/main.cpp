@@ -1,7 +1,8 @@
 // main.cpp - VUKO, a hex viewer and byte editor.
 //
 // The program is one GUI thread around a modeless dialog, the main window
-// (app/), made from the DIALOG template in resources/. Its window procedure
+// (app/), made from the DIALOG template in resources/, and, from the first
+// search on, the search's scan thread (search/). The window procedure
 // hands every message to the folder that owns the work:
 //   document/  the one open file (the Document record): the 32 KiB window of
 //              its bytes at topOffset, reading, saving and the save question,

@@ -1,5 +1,5 @@
-// edited_bytes.cpp - the marks of the window's edited bytes and the clip of a
-// transfer at the end of the file.
+// edited_bytes.cpp - the marks of the window's edited bytes, their runs and
+// what a save forgets of them.
 #include "document/edited_bytes.h"
 
 namespace {

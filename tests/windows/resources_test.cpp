@@ -56,7 +56,7 @@ TEST(StringTable, EveryTextAndNothingElse)
 
 TEST(StringTable, HeaderIsSeventySevenBytesInCodePage932)
 {
-    ASSERT_EQ(GetACP(), 932u) << "run under the ja_JP.UTF-8 locale";
+    ASSERT_EQ(GetACP(), 932u) << "the narrow texts need the process code page 932 (ja_JP.UTF-8, or a manifest asking for it)";
     char header[256];
     EXPECT_EQ(LoadStringA(instanceHandle, STR_DUMP_HEADER, header, sizeof header), 77);
     EXPECT_EQ(std::strlen(header), 77u);

@@ -88,7 +88,7 @@ TEST_F(VersionResource, OneTranslationJapaneseInUnicode)
 
 TEST_F(VersionResource, JapaneseStrings)
 {
-    ASSERT_EQ(GetACP(), 932u) << "run under the ja_JP.UTF-8 locale";
+    ASSERT_EQ(GetACP(), 932u) << "the narrow texts need the process code page 932 (ja_JP.UTF-8, or a manifest asking for it)";
     EXPECT_EQ(Text("ProductName"), "VUKO");
     EXPECT_EQ(Text("ProductVersion"), VUKO_VERSION_TEXT);
     EXPECT_EQ(Text("FileVersion"), VUKO_VERSION_TEXT);
