@@ -212,7 +212,12 @@ void ReloadWindow()
         !read && document.fileHandle != nullptr && document.topOffset < document.fileSize;
     document.validCount = count;
     document.edited = {};
-    document.modified = false;
+}
+
+bool Modified()
+{
+    const ByteRun run = NextEditedRun(document.edited, 0, document.validCount);
+    return run.start != run.end;
 }
 
 void MoveTopLine(HWND mainWindow, uint32_t top)
@@ -225,16 +230,12 @@ void MoveTopLine(HWND mainWindow, uint32_t top)
 void NoteEdited(uint32_t index, uint32_t count)
 {
     MarkEdited(document.edited, index, count);
-    document.modified = true;
 }
 
 bool NoteAnswer(uint32_t index, uint32_t count, const uint8_t* shown, uint32_t shownCount)
 {
-    if (MarkChanged(document.edited, index, document.windowBuffer + index, count, shown,
-                    shownCount) == 0)
-        return false;
-    document.modified = true;
-    return true;
+    return MarkChanged(document.edited, index, document.windowBuffer + index, count, shown,
+                       shownCount) != 0;
 }
 
 DocumentStamp TakeStamp()
@@ -251,14 +252,13 @@ bool StillCurrent(const DocumentStamp& stamp)
 bool SaveWindow()
 {
     HoldFileReader(); // the identity check below uses the handle too
-    document.modified = false;
-    if (document.fileHandle == nullptr)
-        return false;
-    const ByteRun first = NextEditedRun(document.edited, 0, document.validCount);
-    if (first.start != first.end && !PathNamesFile(document.path, document.fileHandle)) {
-        document.modified = true; // the edits wait for a save that reaches the file
+    if (document.fileHandle == nullptr) {
+        document.edited = {};
         return false;
     }
+    // The edits wait for a save that reaches the file.
+    if (Modified() && !PathNamesFile(document.path, document.fileHandle))
+        return false;
     for (uint32_t from = 0;;) {
         const ByteRun run = NextEditedRun(document.edited, from, document.validCount);
         if (run.start == run.end)
@@ -270,10 +270,8 @@ bool SaveWindow()
                         document.windowBuffer + run.start, count, &written) &&
             written == count;
         ClearWritten(document.edited, run, written);
-        if (!whole) {
-            document.modified = true; // the rest is kept for the next save
-            return false;
-        }
+        if (!whole)
+            return false; // the rest is kept for the next save
         from = run.end;
     }
 }
@@ -333,7 +331,6 @@ void DropEdits(HWND mainWindow)
 {
     if (document.fileHandle == nullptr) {
         document.edited = {};
-        document.modified = false;
         return;
     }
     ReloadWindow();
@@ -401,7 +398,6 @@ void OpenDocument(HWND mainWindow, const wchar_t* path, bool readOnly)
     CloseDocument();
     // The edits belonged to the file just closed.
     document.edited = {};
-    document.modified = false;
     wchar_t product[TEXT_BUFFER_SIZE];
     LoadText(STR_PRODUCT, product, TEXT_BUFFER_SIZE);
     SetWindowTextW(mainWindow, product);

@@ -1,5 +1,5 @@
 // document.h - the one open file: its handle and size, the 32 KiB window of
-// its bytes at topOffset, the modified flag and the scroll mapping; opening,
+// its bytes at topOffset, its edits and the scroll mapping; opening,
 // positioned reads and writes, saving and the save question.
 #pragma once
 
@@ -27,7 +27,6 @@ struct Document {
     // The last read of the window failed at an offset within the file: the
     // view says so rather than look like the file's end.
     bool unread;
-    bool modified;        // while the window holds unsaved edits
     uint32_t scrollShift; // offset >> scrollShift = scroll-bar position
     // The window's bytes edited since it was read. A save writes these, each
     // run at its offset, and nothing between them, so that it never puts
@@ -103,11 +102,15 @@ HANDLE FileOpen(const wchar_t* path, uint32_t* sizeOut, bool readOnly = false);
 extern void (*holdFileReader)();
 void HoldFileReader();
 
+// Whether the window holds edits that no save has written yet: a byte
+// marked edited within validCount. Derived from the marks, never kept
+// apart, so that the two cannot disagree.
+bool Modified();
+
 // Reads the window at topOffset. validCount becomes the number of bytes
 // read; a refused or failed read leaves it 0, and unread tells a failed
-// read within the file from the file's end. Forgets the edited bytes and
-// clears modified: the window holds nothing but the file's bytes. Does not
-// render.
+// read within the file from the file's end. Forgets the edited bytes: the
+// window holds nothing but the file's bytes. Does not render.
 void ReloadWindow();
 
 // Makes top (a line within the open file) the top line: the window is read
@@ -116,13 +119,12 @@ void ReloadWindow();
 void MoveTopLine(HWND mainWindow, uint32_t top);
 
 // Notes that count bytes of the window from index on were changed, so that
-// the next save writes them, and sets modified.
+// the next save writes them (Modified() then holds).
 void NoteEdited(uint32_t index, uint32_t count);
 
 // Notes the bytes of an answer stored from window index on (count bytes)
 // that are edits, against the shownCount bytes shown that the box showed
-// (MarkChanged), and sets modified when there is one. Returns whether
-// there was.
+// (MarkChanged). Returns whether there was one.
 bool NoteAnswer(uint32_t index, uint32_t count, const uint8_t* shown, uint32_t shownCount);
 
 // What a routine that runs a message loop (a box, the search's pump) notes
@@ -139,12 +141,11 @@ bool StillCurrent(const DocumentStamp& stamp);
 // Writes the edited bytes of the window, as far as they lie within
 // validCount, back at their offsets: each run of them in offset order, and
 // nothing between them; nothing when none was edited. Every run written is
-// forgotten. Returns true when all were written (or there were none) and
-// clears modified; false when a write failed or came back short, or when
-// the document's path no longer names the file held open (another program
-// replaced or deleted it): the bytes not written stay edited and modified
-// is set, so that nothing is lost. With no document open it clears
-// modified and returns false.
+// forgotten. Returns true when all were written (or there were none);
+// false when a write failed or came back short, or when the document's path
+// no longer names the file held open (another program replaced or deleted
+// it): the bytes not written stay edited, so that nothing is lost. With no
+// document open it forgets the edits and returns false.
 [[nodiscard]] bool SaveWindow();
 
 // SaveWindow, and a warning box owned by owner when an open document could
@@ -182,12 +183,11 @@ enum class SaveAnswer {
 bool SaveQuestionOpen();
 
 // Drops the window's edits: reads the window again from the file and shows
-// it in mainWindow's view; with no file open, only forgets them. Clears
-// modified.
+// it in mainWindow's view; with no file open, only forgets them.
 void DropEdits(HWND mainWindow);
 
 // Closes the open file, when one is open: no document is open afterwards.
-// The window's bytes, its edits and the modified flag stay as they are.
+// The window's bytes and its edits stay as they are.
 void CloseDocument();
 
 // The folder of the last file opened, ending in its backslash, into folder
@@ -205,6 +205,6 @@ void ComposeTitle(wchar_t* title, const wchar_t* path, const wchar_t* product);
 // it from offset 0 in mainWindow's view, with ComposeTitle's title. When
 // the file cannot be opened, the title is the product name alone and no
 // document is open. Unsaved edits of the window are dropped without a
-// question and modified starts at 0 either way. With readOnly the file is
+// question, and none are pending either way. With readOnly the file is
 // opened for reading only, so that every save of it fails.
 void OpenDocument(HWND mainWindow, const wchar_t* path, bool readOnly = false);

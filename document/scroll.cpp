@@ -44,7 +44,7 @@ bool ScrollSteps(HWND mainWindow, unsigned code, unsigned position, uint32_t cou
 {
     if (document.fileHandle == nullptr || SaveQuestionOpen())
         return true;
-    if (document.modified) {
+    if (Modified()) {
         HWND bar = GetDlgItem(mainWindow, IDC_SCROLL);
         const bool pressed = GetCapture() == bar; // the request comes from a press on the bar
         const SaveAnswer answer = PromptSave(mainWindow);
@@ -110,7 +110,7 @@ void JumpToAddress(HWND mainWindow)
 {
     if (document.fileHandle == nullptr)
         return;
-    if (document.modified && !MayMoveOn(PromptSave(mainWindow)))
+    if (Modified() && !MayMoveOn(PromptSave(mainWindow)))
         return; // the save failed: the edits stay on screen
 
     wchar_t title[TEXT_BUFFER_SIZE];

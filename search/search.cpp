@@ -65,7 +65,7 @@ void ShowProgress(HWND mainWindow, const wchar_t* caption, uint32_t position)
 void ShowMatch(HWND mainWindow, uint32_t line)
 {
     const DocumentStamp stamp = TakeStamp();
-    const bool settled = !document.modified || MayMoveOn(PromptSave(mainWindow));
+    const bool settled = !Modified() || MayMoveOn(PromptSave(mainWindow));
     searchActive = false;
     if (!IsWindow(mainWindow))
         return;
@@ -489,7 +489,7 @@ void RunSearch(HWND mainWindow)
     if (document.fileHandle == nullptr || SearchPattern.patternLength == 0 ||
         SearchPattern.patternLength > PATTERN_CAPACITY)
         return;
-    if (document.modified && !MayMoveOn(PromptSave(mainWindow)))
+    if (Modified() && !MayMoveOn(PromptSave(mainWindow)))
         return; // the save failed: the edits stay on screen
 
     wchar_t caption[TEXT_BUFFER_SIZE];

@@ -119,7 +119,7 @@ TEST_F(DocumentTest, NearTheEndReadsAndSavesOnlyWhatIsLeft)
     std::memset(document.windowBuffer, 0xAA, WINDOW_SIZE); // edits past the valid bytes too
     NoteEdited(0, WINDOW_SIZE);
     EXPECT_TRUE(SaveWindow());
-    EXPECT_FALSE(document.modified);
+    EXPECT_FALSE(Modified());
 
     std::vector<uint8_t> expected = CountingBytes(0x10005);
     std::memset(expected.data() + 0x10000, 0xAA, 5);
@@ -201,20 +201,21 @@ TEST_F(DocumentTest, ReadOnlyFallbackShowsAndAFailedSaveIsReported)
         EXPECT_EQ(answer.text(),
                   "\x95\xdb\x91\xb6\x82\xc5\x82\xab\x82\xdc\x82\xb9\x82\xf1\x82\xc5\x82\xb5\x82\xbd"); // 保存できませんでした
     }
-    EXPECT_TRUE(document.modified); // the next move asks again
+    EXPECT_TRUE(Modified()); // the next move asks again
     EXPECT_EQ(document.windowBuffer[0], 0xFF); // the edit stays in the window
     CloseHandle(holder);
     CloseDocument();
     EXPECT_EQ(ReadWholeFile(path), CountingBytes(64));
 }
 
-TEST_F(DocumentTest, SaveWithNoDocumentClearsTheFlagAndSaysNothing)
+TEST_F(DocumentTest, SaveWithNoDocumentForgetsTheEditsAndSaysNothing)
 {
-    document.modified = true;
+    document.validCount = 1;
+    NoteEdited(0, 1);
     BoxAnswer answer(IDOK);
     SaveAndReport(window_);
     EXPECT_FALSE(answer.answered());
-    EXPECT_FALSE(document.modified);
+    EXPECT_FALSE(Modified());
 }
 
 // No (and Escape, which the box turns into No) drops the edit at once: the
@@ -241,7 +242,7 @@ TEST_F(DocumentTest, SaveQuestionYesWritesNoDropsTheEdit)
         EXPECT_TRUE(answer.answered());
         EXPECT_EQ(answer.text(), "\x95\xcf\x8d\x58\x93\xe0\x97\x65\x82\xf0\x95\xdb\x91\xb6\x82\xb5"
                                  "\x82\xdc\x82\xb7\x82\xa9?"); // 変更内容を保存しますか?
-        EXPECT_FALSE(document.modified);
+        EXPECT_FALSE(Modified());
         EXPECT_EQ(document.windowBuffer[0], c.shown);
         char pair[4];
         wsprintfA(pair, "%02X ", c.shown);
@@ -264,7 +265,7 @@ TEST_F(DocumentTest, OpeningAFileStartsUnmodified)
         ASSERT_TRUE(OpenFile(window_, first));
         EditByte(0, 0x77);
         OpenDocument(window_, next.c_str());
-        EXPECT_FALSE(document.modified);
+        EXPECT_FALSE(Modified());
         BoxAnswer answer(IDYES);
         SendMessageA(window_, WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), 0);
         SendMessageA(window_, WM_COMMAND, MAKEWPARAM(CMD_SAVE, 0), 0);
@@ -355,7 +356,7 @@ TEST_F(DocumentTest, AMoveWhoseFileWentAwayWhileTheSaveQuestionWasOpenDoesNotHap
                 if (opened) {
                     EXPECT_EQ(ViewText(window_).substr(LINE_LENGTH, 9), " 00000000");
                 }
-                EXPECT_FALSE(document.modified);
+                EXPECT_FALSE(Modified());
                 CloseDocument();
                 EXPECT_EQ(ReadWholeFile(asked), CountingBytes(0x2000));
                 EXPECT_EQ(ReadWholeFile(other), CountingBytes(0x2000));
@@ -408,7 +409,7 @@ TEST_F(DocumentTest, SaveFailsWhenThePathNoLongerNamesTheOpenFile)
             EXPECT_EQ(seen, (std::vector<std::string>{Ansi(L"変更内容を保存しますか?"), SAVE_FAILED}));
         }
         EXPECT_EQ(document.topOffset, 0u);
-        EXPECT_TRUE(document.modified);
+        EXPECT_TRUE(Modified());
         EXPECT_EQ(ViewText(window_).substr(LINE_LENGTH, 14), " 00000000  77 ");
         uint8_t held = 0xFF; // the old file, which only the program still reaches
         ASSERT_TRUE(FileReadAt(document.fileHandle, document.fileSize, 0, &held, 1, nullptr));
@@ -421,7 +422,7 @@ TEST_F(DocumentTest, SaveFailsWhenThePathNoLongerNamesTheOpenFile)
         }
         EXPECT_EQ(ReadWholeFile(path), theirs);
         ASSERT_TRUE(OpenFile(window_, path)); // drops the edit, asks nothing
-        EXPECT_FALSE(document.modified);
+        EXPECT_FALSE(Modified());
         EditByte(1, 0x11);
         EXPECT_TRUE(SaveWindow());
         CloseDocument();

@@ -164,7 +164,7 @@ TEST_F(EditTest, ClickOpensTheBoxForTheByteUnderTheCaret)
     }
     const std::vector<uint8_t> bytes = CountingBytes(0x2000);
     EXPECT_EQ(Window(0, 0x1000), std::vector<uint8_t>(bytes.begin() + 0x1000, bytes.end()));
-    EXPECT_FALSE(document.modified);
+    EXPECT_FALSE(Modified());
 }
 
 TEST_F(EditTest, DoubleByteCharactersDoNotShiftTheByteUnderTheCaret)
@@ -230,7 +230,7 @@ TEST_F(EditTest, ClickAfterTypingIntoTheViewRestoresTheDumpAndEditsNothing)
         EXPECT_EQ(WithBoxes(CANCEL, [&] { Click(2, 14); }),
                   (std::vector<Shown>{{HEX_TITLE, "00000011", "11 12 13 14 15 16 17 18"}}));
     }
-    EXPECT_FALSE(document.modified);
+    EXPECT_FALSE(Modified());
 }
 
 // Keys that leave the view's text as the dump (the control may still note
@@ -313,7 +313,7 @@ TEST_F(EditTest, AnswersGoStraightIntoTheWindow)
         for (uint32_t i = 0; i < c.after.size(); ++i)
             before[c.index + i] = c.after[i];
         EXPECT_EQ(Window(0, 0x1000), before) << "bytes outside the answer changed";
-        EXPECT_EQ(document.modified, c.modified);
+        EXPECT_EQ(Modified(), c.modified);
         EXPECT_EQ(rendered_, c.modified == 1);
         EXPECT_EQ(document.validCount, 0x1000u);
     }
@@ -403,9 +403,9 @@ TEST_F(EditTest, EditThenSaveWritesExactlyTheEditedBytes)
     WithBoxes(Typed("DE AD"), [&] { Click(10, 38); });    // byte 9 of line 0x1090
     WithBoxes(Typed("VUKO"), [&] { Click(5, 72); });      // cell 12 of line 0x1040
     WithBoxes(Typed("01 02"), [&] { SendMessageA(window_, WM_COMMAND, CMD_EDIT_HEX, 0); });
-    ASSERT_TRUE(document.modified);
+    ASSERT_TRUE(Modified());
     SendMessageA(window_, WM_COMMAND, MAKEWPARAM(CMD_SAVE, 0), 0);
-    EXPECT_FALSE(document.modified);
+    EXPECT_FALSE(Modified());
 
     std::vector<uint8_t> expected = CountingBytes(0x3000);
     expected[0x1099] = 0xDE;
@@ -458,7 +458,7 @@ TEST_F(EditTest, EditCommandsShowEightBytesAtTheTop)
         EXPECT_EQ(WithBoxes(c.answer, [&] { SendMessageA(window_, WM_COMMAND, c.command, 0); }),
                   std::vector<Shown>{c.shown});
         EXPECT_EQ(Window(0, static_cast<uint32_t>(c.after.size())), c.after);
-        EXPECT_TRUE(document.modified);
+        EXPECT_TRUE(Modified());
     }
     // Near the end the answer stops at the last byte of the file.
     Open(CountingBytes(0x1003), 0x1000);
@@ -490,7 +490,7 @@ TEST_F(EditTest, AnswerAfterTheWindowChangedUnderTheBoxIsStoredNowhere)
         }});
         SendMessageA(window_, WM_COMMAND, MAKEWPARAM(CMD_EDIT_HEX, 0), 0);
         ASSERT_EQ(script.stepsRun(), 1);
-        EXPECT_FALSE(document.modified);
+        EXPECT_FALSE(Modified());
         std::vector<uint8_t> window = CountingBytes(0x100);
         window.erase(window.begin(), window.begin() + document.topOffset);
         EXPECT_EQ(Window(0, static_cast<uint32_t>(window.size())), window);
@@ -528,7 +528,7 @@ TEST_F(EditTest, NothingToEditWithoutAnOpenFile)
             SendMessageA(window_, WM_COMMAND, CMD_EDIT_TEXT, 0);
         });
         EXPECT_TRUE(shown.empty());
-        EXPECT_FALSE(document.modified);
+        EXPECT_FALSE(Modified());
     }
 }
 

@@ -203,13 +203,13 @@ TEST_F(FaultTest, FailedOrShortWriteIsReportedAndKeepsWhatItDidNotWrite)
         std::memset(document.windowBuffer + 0x10, 0x11, 16); // more than the short write takes
         NoteEdited(0x10, 16);
         EXPECT_TRUE(SaveReported());
-        EXPECT_TRUE(document.modified);
+        EXPECT_TRUE(Modified());
         EXPECT_EQ(plan.written, c.failing);
         EXPECT_EQ(document.windowBuffer[0], 0x11); // the edits stay in the window
 
         plan = Plan();
         EXPECT_FALSE(SaveReported());
-        EXPECT_FALSE(document.modified);
+        EXPECT_FALSE(Modified());
         EXPECT_EQ(plan.written, c.next);
     }
     std::vector<uint8_t> expected = CountingBytes(0x10000);
@@ -289,7 +289,7 @@ TEST_F(FaultTest, EditsDeclinedByNoAreNeverWritten)
             EXPECT_EQ(script.stepsRun(), static_cast<int>(c.steps.size()));
         }
         EXPECT_EQ(document.topOffset, 0u);
-        EXPECT_FALSE(document.modified);
+        EXPECT_FALSE(Modified());
         EXPECT_EQ(ViewText(window_).substr(LINE_LENGTH, 29), " 00000000  00 01 02 03 04 05 ");
         EXPECT_FALSE(SaveReported());
         EXPECT_EQ(plan.written, Writes{});
@@ -378,7 +378,7 @@ TEST_F(FaultTest, FailedSaveKeepsTheEditAndTheMoveThatAskedDoesNotHappen)
                 EXPECT_EQ(seen, (std::vector<std::string>{SAVE_QUESTION, SAVE_FAILED}));
             }
             EXPECT_EQ(document.topOffset, 0u);
-            EXPECT_TRUE(document.modified);
+            EXPECT_TRUE(Modified());
             EXPECT_EQ(ViewText(window_).substr(LINE_LENGTH, 14), " 00000000  EE ");
 
             seen.clear();
@@ -395,7 +395,7 @@ TEST_F(FaultTest, FailedSaveKeepsTheEditAndTheMoveThatAskedDoesNotHappen)
             }
             EXPECT_EQ(seen, std::vector<std::string>{SAVE_QUESTION});
             EXPECT_EQ(document.topOffset, c.movedTo);
-            EXPECT_FALSE(document.modified);
+            EXPECT_FALSE(Modified());
             EXPECT_EQ(plan.written.size(), 0u);
         }
     }
@@ -461,7 +461,7 @@ TEST_F(FaultTest, PairsAndCharactersLeftAsShownAreNoEdits)
         }});
         SendMessageA(window_, WM_COMMAND, MAKEWPARAM(c.command, 0), 0);
         ASSERT_EQ(script.stepsRun(), 1);
-        EXPECT_EQ(document.modified, !c.written.empty());
+        EXPECT_EQ(Modified(), !c.written.empty());
         for (const auto& [offset, count] : c.written)
             expected[offset] = document.windowBuffer[offset - c.top];
         plan = Plan();

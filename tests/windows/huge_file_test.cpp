@@ -56,11 +56,11 @@ protected:
         EditHexAtTop(window_);
         if (!answer.answered())
             return testing::AssertionFailure() << "no box to edit the top bytes";
-        if (document.modified != 1)
-            return testing::AssertionFailure() << "modified is " << document.modified << " after the edit " << pairs;
+        if (Modified() != 1)
+            return testing::AssertionFailure() << "modified is " << Modified() << " after the edit " << pairs;
         SendMessageA(window_, WM_COMMAND, MAKEWPARAM(CMD_SAVE, 0), 0);
-        if (document.modified != 0)
-            return testing::AssertionFailure() << "modified is " << document.modified << " after the save";
+        if (Modified() != 0)
+            return testing::AssertionFailure() << "modified is " << Modified() << " after the save";
         return testing::AssertionSuccess();
     }
     // Searches for the marker, which lies 4 bytes into its line: the window

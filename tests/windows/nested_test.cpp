@@ -169,7 +169,7 @@ TEST_F(NestedTest, EditDuringTheSearchIsAskedAboutBeforeTheMatchMoves)
         EXPECT_FALSE(searchActive);
         EXPECT_EQ(document.topOffset, c.top);
         const bool kept = c.top == 0;
-        EXPECT_EQ(document.modified, kept ? 1 : 0);
+        EXPECT_EQ(Modified(), kept ? 1 : 0);
         EXPECT_EQ(ViewText(window_).substr(LINE_LENGTH, 14),
                   kept ? " 00000000  EE " : " 00123450  00 ");
         CloseDocument();

@@ -85,7 +85,8 @@ TEST_F(ScrollTest, OneMegabyteThumbPositions)
 
 TEST_F(ScrollTest, NoDocumentNothingHappens)
 {
-    document.modified = true;
+    document.validCount = 1;
+    NoteEdited(0, 1);
     BoxAnswer answer(IDYES);
     Scroll(SB_PAGEDOWN);
     JumpToAddress(window_);
@@ -147,7 +148,7 @@ TEST_F(ScrollTest, SaveQuestionBeforeAScrollYesWritesNoDropsTheBytes)
         Scroll(SB_LINEUP); // asks, then moves nothing
         EXPECT_TRUE(answer.answered());
     }
-    EXPECT_FALSE(document.modified);
+    EXPECT_FALSE(Modified());
     EXPECT_EQ(document.windowBuffer[0], 0x00); // dropped, although nothing moved
     EXPECT_EQ(ViewText(window_).substr(LINE_LENGTH, 14), " 00000000  00 ");
     SendMessageA(window_, WM_COMMAND, MAKEWPARAM(CMD_SAVE, 0), 0);
@@ -159,7 +160,7 @@ TEST_F(ScrollTest, SaveQuestionBeforeAScrollYesWritesNoDropsTheBytes)
         Scroll(SB_LINEDOWN);
         EXPECT_TRUE(answer.answered());
     }
-    EXPECT_FALSE(document.modified);
+    EXPECT_FALSE(Modified());
     EXPECT_EQ(document.topOffset, 0x10u);
     EXPECT_EQ(ReadWholeFile(path_)[0], 0x5A);
 }
@@ -174,7 +175,7 @@ TEST_F(ScrollTest, SaveQuestionBeforeTheJumpBoxStandsWhenTheJumpIsCancelled)
     });
     JumpToAddress(window_);
     EXPECT_EQ(script.stepsRun(), 2);
-    EXPECT_FALSE(document.modified);
+    EXPECT_FALSE(Modified());
     EXPECT_EQ(ReadWholeFile(path_)[3], 0x33);
 }
 

@@ -287,7 +287,7 @@ TEST_F(RefusedAnswerTest, ACharacterWithoutBytesInCodePage932IsRefusedWithAMessa
         EXPECT_EQ(messageTitle_, c.title);
         EXPECT_EQ(message_, L"Shift_JIS にない文字が含まれています");
         EXPECT_EQ(fieldAfter_, c.answer) << "the box did not keep the typed text";
-        EXPECT_FALSE(document.modified);
+        EXPECT_FALSE(Modified());
         EXPECT_EQ(Hex(std::vector<uint8_t>(document.windowBuffer, document.windowBuffer + 9)),
                   "41 42 43 44 01 46 47 48 49 ");
         EXPECT_EQ(SearchPattern.patternLength, 1u);
