@@ -12,6 +12,17 @@
 
 #include <cstdio>
 
+// The scroll bar's codes are the program's own.
+static_assert(static_cast<unsigned>(ScrollCode::LineUp) == SB_LINEUP);
+static_assert(static_cast<unsigned>(ScrollCode::LineDown) == SB_LINEDOWN);
+static_assert(static_cast<unsigned>(ScrollCode::PageUp) == SB_PAGEUP);
+static_assert(static_cast<unsigned>(ScrollCode::PageDown) == SB_PAGEDOWN);
+static_assert(static_cast<unsigned>(ScrollCode::ThumbPosition) == SB_THUMBPOSITION);
+static_assert(static_cast<unsigned>(ScrollCode::ThumbTrack) == SB_THUMBTRACK);
+static_assert(static_cast<unsigned>(ScrollCode::Top) == SB_TOP);
+static_assert(static_cast<unsigned>(ScrollCode::Bottom) == SB_BOTTOM);
+static_assert(static_cast<unsigned>(ScrollCode::End) == SB_ENDSCROLL);
+
 namespace {
 
 int32_t wheelRest; // wheel rotation that made no whole step yet
@@ -40,7 +51,7 @@ void EndScrollBarPress(HWND bar)
 // reload and render at the end: the same lines as count calls of
 // ScrollView. Returns false when the save that the question asked for
 // failed: nothing moved.
-bool ScrollSteps(HWND mainWindow, unsigned code, unsigned position, uint32_t count)
+bool ScrollSteps(HWND mainWindow, ScrollCode code, unsigned position, uint32_t count)
 {
     if (document.fileHandle == nullptr || SaveQuestionOpen())
         return true;
@@ -57,7 +68,7 @@ bool ScrollSteps(HWND mainWindow, unsigned code, unsigned position, uint32_t cou
                                           document.scrollShift, code, position, count);
     if (top == document.topOffset)
         return true;
-    if (code == SCROLL_THUMB_TRACK) {
+    if (code == ScrollCode::ThumbTrack) {
         // The bar draws the thumb that it drags itself: drawing it again
         // when the view renders would only slow every step of the drag.
         SetScrollPos(GetDlgItem(mainWindow, IDC_SCROLL), SB_CTL,
@@ -72,8 +83,9 @@ bool ScrollSteps(HWND mainWindow, unsigned code, unsigned position, uint32_t cou
 
 void ScrollView(HWND mainWindow, unsigned code, unsigned position)
 {
+    const ScrollCode request = static_cast<ScrollCode>(code);
     // The end notice of a press moves nothing and so asks nothing.
-    if (code == SCROLL_END) {
+    if (request == ScrollCode::End) {
         pressRefused = false;
         if (thumbUndrawn)
             InvalidateRect(GetDlgItem(mainWindow, IDC_SCROLL), nullptr, FALSE);
@@ -81,7 +93,7 @@ void ScrollView(HWND mainWindow, unsigned code, unsigned position)
         return;
     }
     if (!pressRefused)
-        pressRefused = !ScrollSteps(mainWindow, code, position, 1);
+        pressRefused = !ScrollSteps(mainWindow, request, position, 1);
 }
 
 void NoteScrollBarPress()

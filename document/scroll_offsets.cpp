@@ -26,22 +26,22 @@ uint32_t LineInFile(uint32_t offset, uint32_t fileSize)
     return offset & ~(LINE_BYTES - 1);
 }
 
-uint32_t NewTopOffset(uint32_t topOffset, uint32_t fileSize, uint32_t shift, unsigned code,
+uint32_t NewTopOffset(uint32_t topOffset, uint32_t fileSize, uint32_t shift, ScrollCode code,
                       unsigned position)
 {
     // Offsets are worked out in 64 bits, so that nothing wraps past 2^32.
     uint64_t top = topOffset;
     uint32_t back = 0;
     switch (code) {
-    case SCROLL_LINE_UP: back = LINE_BYTES; break;
-    case SCROLL_LINE_DOWN: top += LINE_BYTES; break;
-    case SCROLL_PAGE_UP: back = PAGE_BYTES; break;
-    case SCROLL_PAGE_DOWN: top += PAGE_BYTES; break;
-    case SCROLL_THUMB_POSITION:
-    case SCROLL_THUMB_TRACK: top = uint64_t{position} << (shift < 32 ? shift : 32); break;
-    case SCROLL_TOP: top = 0; break;
-    case SCROLL_BOTTOM: top = fileSize; break;
-    case SCROLL_END: return topOffset;
+    case ScrollCode::LineUp: back = LINE_BYTES; break;
+    case ScrollCode::LineDown: top += LINE_BYTES; break;
+    case ScrollCode::PageUp: back = PAGE_BYTES; break;
+    case ScrollCode::PageDown: top += PAGE_BYTES; break;
+    case ScrollCode::ThumbPosition:
+    case ScrollCode::ThumbTrack: top = uint64_t{position} << (shift < 32 ? shift : 32); break;
+    case ScrollCode::Top: top = 0; break;
+    case ScrollCode::Bottom: top = fileSize; break;
+    case ScrollCode::End: return topOffset;
     default: return LineInFile(topOffset, fileSize);
     }
     if (back != 0)
@@ -50,7 +50,7 @@ uint32_t NewTopOffset(uint32_t topOffset, uint32_t fileSize, uint32_t shift, uns
     return LineInFile(top < fileSize ? static_cast<uint32_t>(top) : fileSize, fileSize);
 }
 
-uint32_t TopAfterRequests(uint32_t topOffset, uint32_t fileSize, uint32_t shift, unsigned code,
+uint32_t TopAfterRequests(uint32_t topOffset, uint32_t fileSize, uint32_t shift, ScrollCode code,
                           unsigned position, uint32_t count)
 {
     uint32_t top = topOffset;

@@ -15,16 +15,20 @@ uint32_t ScrollMaximum(uint32_t fileSize, uint32_t shift);
 constexpr uint32_t LINES_PER_PAGE = 16; // a page step of the scroll bar, in lines
 constexpr uint32_t PAGE_BYTES = LINES_PER_PAGE * LINE_BYTES;
 
-// Scroll request codes, as the scroll bar sends them.
-constexpr unsigned SCROLL_LINE_UP = 0;
-constexpr unsigned SCROLL_LINE_DOWN = 1;
-constexpr unsigned SCROLL_PAGE_UP = 2;
-constexpr unsigned SCROLL_PAGE_DOWN = 3;
-constexpr unsigned SCROLL_THUMB_POSITION = 4;
-constexpr unsigned SCROLL_THUMB_TRACK = 5;
-constexpr unsigned SCROLL_TOP = 6;
-constexpr unsigned SCROLL_BOTTOM = 7;
-constexpr unsigned SCROLL_END = 8;
+// Scroll request codes, with the values the scroll bar sends (SB_LINEUP to
+// SB_ENDSCROLL; document/scroll.cpp checks them). A code the bar may send
+// beyond these keeps its value.
+enum class ScrollCode : unsigned {
+    LineUp = 0,
+    LineDown = 1,
+    PageUp = 2,
+    PageDown = 3,
+    ThumbPosition = 4,
+    ThumbTrack = 5,
+    Top = 6,
+    Bottom = 7,
+    End = 8,
+};
 
 // Keeps an offset inside the file and on a line: from fileSize on it becomes
 // the last byte's offset (0 for an empty file); then it is aligned down to
@@ -37,12 +41,12 @@ uint32_t LineInFile(uint32_t offset, uint32_t fileSize);
 // the bottom request at or beyond the end gives the file's last line; then
 // LineInFile applies. The end request leaves the top as it is, unknown codes
 // keep it on its line.
-uint32_t NewTopOffset(uint32_t topOffset, uint32_t fileSize, uint32_t shift, unsigned code,
+uint32_t NewTopOffset(uint32_t topOffset, uint32_t fileSize, uint32_t shift, ScrollCode code,
                       unsigned position);
 
 // The top offset after count requests of one code in a row, each taking the
 // top that the one before left: what count scroll-bar requests, or the
 // steps of one turn of the wheel, make of topOffset. A request that moves
 // nothing would move nothing the next time either, so the steps stop there.
-uint32_t TopAfterRequests(uint32_t topOffset, uint32_t fileSize, uint32_t shift, unsigned code,
+uint32_t TopAfterRequests(uint32_t topOffset, uint32_t fileSize, uint32_t shift, ScrollCode code,
                           unsigned position, uint32_t count);

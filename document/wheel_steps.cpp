@@ -7,7 +7,7 @@ WheelSteps StepsForWheel(int32_t* rest, int32_t delta, uint32_t linesPerNotch)
 {
     if (linesPerNotch == 0) {
         *rest = 0;
-        return {SCROLL_LINE_UP, 0};
+        return {ScrollCode::LineUp, 0};
     }
     const bool pages = linesPerNotch >= LINES_PER_PAGE;
     const int64_t stepsPerNotch = pages ? 1 : linesPerNotch;
@@ -18,7 +18,7 @@ WheelSteps StepsForWheel(int32_t* rest, int32_t delta, uint32_t linesPerNotch)
     const int64_t steps = total / WHEEL_NOTCH;
     *rest = static_cast<int32_t>(total - steps * WHEEL_NOTCH);
     const bool back = steps > 0; // rotation away from the user
-    const unsigned code = pages ? (back ? SCROLL_PAGE_UP : SCROLL_PAGE_DOWN)
-                                : (back ? SCROLL_LINE_UP : SCROLL_LINE_DOWN);
+    const ScrollCode code = pages ? (back ? ScrollCode::PageUp : ScrollCode::PageDown)
+                                  : (back ? ScrollCode::LineUp : ScrollCode::LineDown);
     return {code, static_cast<uint32_t>(back ? steps : -steps)};
 }

@@ -12,9 +12,9 @@ constexpr int32_t WHEEL_NOTCH = 120;
 constexpr uint32_t WHEEL_PAGE_A_NOTCH = 0xFFFFFFFF;
 
 // Scroll-bar requests that a wheel message stands for: count requests of
-// code (a SCROLL_ line or page code of scroll_offsets.h); count 0 for none.
+// code (a line or page ScrollCode of scroll_offsets.h); count 0 for none.
 struct WheelSteps {
-    unsigned code;
+    ScrollCode code;
     uint32_t count;
 };
 

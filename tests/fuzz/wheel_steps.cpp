@@ -37,8 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FUZZ_CHECK(rest > -WHEEL_NOTCH && rest < WHEEL_NOTCH);
         if (steps.count == 0)
             continue;
-        const bool back = steps.code == (pages ? SCROLL_PAGE_UP : SCROLL_LINE_UP);
-        FUZZ_CHECK(back || steps.code == (pages ? SCROLL_PAGE_DOWN : SCROLL_LINE_DOWN));
+        const bool back = steps.code == (pages ? ScrollCode::PageUp : ScrollCode::LineUp);
+        FUZZ_CHECK(back || steps.code == (pages ? ScrollCode::PageDown : ScrollCode::LineDown));
         FUZZ_CHECK(back == (delta > 0));
         // Nothing of the rotation is lost or made up: what the steps and the
         // new rest stand for is the old rest (kept unless the direction

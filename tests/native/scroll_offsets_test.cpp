@@ -5,6 +5,9 @@
 
 namespace {
 
+// A code that the scroll bar does not send (9, past SB_ENDSCROLL).
+constexpr ScrollCode UNKNOWN_CODE = static_cast<ScrollCode>(9);
+
 TEST(ScrollShiftFor, SizesAndRanges)
 {
     struct Case {
@@ -43,32 +46,33 @@ TEST(NewTopOffset, EveryCodeWithWrapEndAndAlignment)
     struct Case {
         const char* name;
         uint32_t top, fileSize, shift;
-        unsigned code, position;
+        ScrollCode code;
+        unsigned position;
         uint32_t expected;
     };
     const uint32_t MIB = 0x100000;
     const Case cases[] = {
-        {"line down", 0x100, MIB, 6, SCROLL_LINE_DOWN, 0, 0x110},
-        {"line up", 0x100, MIB, 6, SCROLL_LINE_UP, 0, 0xF0},
-        {"line up at 0 wraps to 0", 0, MIB, 6, SCROLL_LINE_UP, 0, 0},
-        {"page up from 0x80 wraps to 0", 0x80, MIB, 6, SCROLL_PAGE_UP, 0, 0},
-        {"page down", 0x100, MIB, 6, SCROLL_PAGE_DOWN, 0, 0x200},
-        {"page up", 0x300, MIB, 6, SCROLL_PAGE_UP, 0, 0x200},
-        {"line down on the last line", 0x1000, 0x1005, 0, SCROLL_LINE_DOWN, 0, 0x1000},
-        {"page down near the end", 0xF80, 0x1005, 0, SCROLL_PAGE_DOWN, 0, 0x1000},
-        {"thumb position aligns down", 0, 0x1005, 0, SCROLL_THUMB_POSITION, 100, 0x60},
-        {"thumb track 1000 in 1 MiB", 0, MIB, 6, SCROLL_THUMB_TRACK, 1000, 0xFA00},
-        {"highest thumb gives the last line", 0, MIB, 6, SCROLL_THUMB_POSITION, 16385, 0xFFFF0},
-        {"top", 0x5000, MIB, 6, SCROLL_TOP, 0, 0},
-        {"bottom", 0, MIB, 6, SCROLL_BOTTOM, 0, 0xFFFF0},
-        {"bottom of a partial last line", 0, 0x1005, 0, SCROLL_BOTTOM, 77, 0x1000},
-        {"bottom of a 4 GiB file", 0, 0xFFFFFFFF, 18, SCROLL_BOTTOM, 0, 0xFFFFFFF0},
-        {"bottom of an empty file", 0, 0, 0, SCROLL_BOTTOM, 0, 0},
-        {"end scroll moves nothing", 0x120, MIB, 6, SCROLL_END, 0, 0x120},
-        {"unknown code moves nothing", 0x120, MIB, 6, 9, 0, 0x120},
-        {"empty file stays at 0", 0, 0, 0, SCROLL_PAGE_DOWN, 0, 0},
-        {"huge file: page down onto the line 0xFFFFFF00", 0xFFFFFE00, 0xFFFFFFFF, 18, SCROLL_PAGE_DOWN, 0, 0xFFFFFF00},
-        {"huge file: line down within it", 0x80000000, 0xFFFFFFFF, 18, SCROLL_LINE_DOWN, 0, 0x80000010},
+        {"line down", 0x100, MIB, 6, ScrollCode::LineDown, 0, 0x110},
+        {"line up", 0x100, MIB, 6, ScrollCode::LineUp, 0, 0xF0},
+        {"line up at 0 wraps to 0", 0, MIB, 6, ScrollCode::LineUp, 0, 0},
+        {"page up from 0x80 wraps to 0", 0x80, MIB, 6, ScrollCode::PageUp, 0, 0},
+        {"page down", 0x100, MIB, 6, ScrollCode::PageDown, 0, 0x200},
+        {"page up", 0x300, MIB, 6, ScrollCode::PageUp, 0, 0x200},
+        {"line down on the last line", 0x1000, 0x1005, 0, ScrollCode::LineDown, 0, 0x1000},
+        {"page down near the end", 0xF80, 0x1005, 0, ScrollCode::PageDown, 0, 0x1000},
+        {"thumb position aligns down", 0, 0x1005, 0, ScrollCode::ThumbPosition, 100, 0x60},
+        {"thumb track 1000 in 1 MiB", 0, MIB, 6, ScrollCode::ThumbTrack, 1000, 0xFA00},
+        {"highest thumb gives the last line", 0, MIB, 6, ScrollCode::ThumbPosition, 16385, 0xFFFF0},
+        {"top", 0x5000, MIB, 6, ScrollCode::Top, 0, 0},
+        {"bottom", 0, MIB, 6, ScrollCode::Bottom, 0, 0xFFFF0},
+        {"bottom of a partial last line", 0, 0x1005, 0, ScrollCode::Bottom, 77, 0x1000},
+        {"bottom of a 4 GiB file", 0, 0xFFFFFFFF, 18, ScrollCode::Bottom, 0, 0xFFFFFFF0},
+        {"bottom of an empty file", 0, 0, 0, ScrollCode::Bottom, 0, 0},
+        {"end scroll moves nothing", 0x120, MIB, 6, ScrollCode::End, 0, 0x120},
+        {"unknown code moves nothing", 0x120, MIB, 6, UNKNOWN_CODE, 0, 0x120},
+        {"empty file stays at 0", 0, 0, 0, ScrollCode::PageDown, 0, 0},
+        {"huge file: page down onto the line 0xFFFFFF00", 0xFFFFFE00, 0xFFFFFFFF, 18, ScrollCode::PageDown, 0, 0xFFFFFF00},
+        {"huge file: line down within it", 0x80000000, 0xFFFFFFFF, 18, ScrollCode::LineDown, 0, 0x80000010},
     };
     for (const Case& c : cases)
         EXPECT_EQ(NewTopOffset(c.top, c.fileSize, c.shift, c.code, c.position), c.expected) << c.name;
@@ -82,36 +86,37 @@ TEST(NewTopOffset, NearTheTopOfTheRangeNothingWraps)
     struct Case {
         const char* name;
         uint32_t top, fileSize;
-        unsigned code, position;
+        ScrollCode code;
+        unsigned position;
         uint32_t expected;
     };
     const Case cases[] = {
-        {"4 GiB-1: line up from the last line", 0xFFFFFFF0, 0xFFFFFFFF, SCROLL_LINE_UP, 0, 0xFFFFFFE0},
-        {"4 GiB-1: page up from the last line", 0xFFFFFFF0, 0xFFFFFFFF, SCROLL_PAGE_UP, 0, 0xFFFFFEF0},
-        {"4 GiB-1: line up from 0xFFFFFF00", 0xFFFFFF00, 0xFFFFFFFF, SCROLL_LINE_UP, 0, 0xFFFFFEF0},
-        {"4 GiB-1: line down onto 0xFFFFFF00", 0xFFFFFEF0, 0xFFFFFFFF, SCROLL_LINE_DOWN, 0, 0xFFFFFF00},
-        {"4 GiB-1: line down on the last line", 0xFFFFFFF0, 0xFFFFFFFF, SCROLL_LINE_DOWN, 0, 0xFFFFFFF0},
-        {"4 GiB-1: page down past 2^32", 0xFFFFFF80, 0xFFFFFFFF, SCROLL_PAGE_DOWN, 0, 0xFFFFFFF0},
-        {"4 GiB-1: line up at 0", 0, 0xFFFFFFFF, SCROLL_LINE_UP, 0, 0},
-        {"4 GiB-1: page up from 0x80", 0x80, 0xFFFFFFFF, SCROLL_PAGE_UP, 0, 0},
-        {"4 GiB-1: page up from 0x100", 0x100, 0xFFFFFFFF, SCROLL_PAGE_UP, 0, 0},
-        {"4 GiB-1: unknown code on the last line", 0xFFFFFFF0, 0xFFFFFFFF, 9, 0, 0xFFFFFFF0},
-        {"4 GiB-1: end scroll on the last line", 0xFFFFFFF0, 0xFFFFFFFF, SCROLL_END, 0, 0xFFFFFFF0},
-        {"4 GiB-1: thumb one below the highest", 0, 0xFFFFFFFF, SCROLL_THUMB_POSITION, 16383, 0xFFFC0000},
-        {"4 GiB-1: highest thumb position", 0, 0xFFFFFFFF, SCROLL_THUMB_POSITION, 16384, 0xFFFFFFF0},
-        {"4 GiB-1: highest thumb tracked", 0xFFFC0000, 0xFFFFFFFF, SCROLL_THUMB_TRACK, 16384, 0xFFFFFFF0},
-        {"4 GiB-1: thumb far beyond the range", 0, 0xFFFFFFFF, SCROLL_THUMB_TRACK, 0xFFFF, 0xFFFFFFF0},
-        {"0xFFFE0000: highest thumb position", 0, 0xFFFE0000, SCROLL_THUMB_POSITION, 16384, 0xFFFDFFF0},
-        {"0xFFFE0000: thumb one below", 0, 0xFFFE0000, SCROLL_THUMB_POSITION, 16383, 0xFFFC0000},
-        {"0xFFFDFFFF: highest thumb position", 0, 0xFFFDFFFF, SCROLL_THUMB_POSITION, 32767, 0xFFFDFFF0},
-        {"0xFFFFFF00: line down on the last line", 0xFFFFFEF0, 0xFFFFFF00, SCROLL_LINE_DOWN, 0, 0xFFFFFEF0},
-        {"0xFFFFFF00: page down near the end", 0xFFFFFE10, 0xFFFFFF00, SCROLL_PAGE_DOWN, 0, 0xFFFFFEF0},
-        {"0xFFFFFF00: line up from the last line", 0xFFFFFEF0, 0xFFFFFF00, SCROLL_LINE_UP, 0, 0xFFFFFEE0},
-        {"0xFFFFFF00: bottom", 0, 0xFFFFFF00, SCROLL_BOTTOM, 0, 0xFFFFFEF0},
-        {"0xFFFFFEFF: line down on the last line", 0xFFFFFEF0, 0xFFFFFEFF, SCROLL_LINE_DOWN, 0, 0xFFFFFEF0},
-        {"0xFFFFFEFF: page down near the end", 0xFFFFFE00, 0xFFFFFEFF, SCROLL_PAGE_DOWN, 0, 0xFFFFFEF0},
-        {"0xFFFFFEFF: page up from the last line", 0xFFFFFEF0, 0xFFFFFEFF, SCROLL_PAGE_UP, 0, 0xFFFFFDF0},
-        {"0xFFFFFEFF: line up at 0", 0, 0xFFFFFEFF, SCROLL_LINE_UP, 0, 0},
+        {"4 GiB-1: line up from the last line", 0xFFFFFFF0, 0xFFFFFFFF, ScrollCode::LineUp, 0, 0xFFFFFFE0},
+        {"4 GiB-1: page up from the last line", 0xFFFFFFF0, 0xFFFFFFFF, ScrollCode::PageUp, 0, 0xFFFFFEF0},
+        {"4 GiB-1: line up from 0xFFFFFF00", 0xFFFFFF00, 0xFFFFFFFF, ScrollCode::LineUp, 0, 0xFFFFFEF0},
+        {"4 GiB-1: line down onto 0xFFFFFF00", 0xFFFFFEF0, 0xFFFFFFFF, ScrollCode::LineDown, 0, 0xFFFFFF00},
+        {"4 GiB-1: line down on the last line", 0xFFFFFFF0, 0xFFFFFFFF, ScrollCode::LineDown, 0, 0xFFFFFFF0},
+        {"4 GiB-1: page down past 2^32", 0xFFFFFF80, 0xFFFFFFFF, ScrollCode::PageDown, 0, 0xFFFFFFF0},
+        {"4 GiB-1: line up at 0", 0, 0xFFFFFFFF, ScrollCode::LineUp, 0, 0},
+        {"4 GiB-1: page up from 0x80", 0x80, 0xFFFFFFFF, ScrollCode::PageUp, 0, 0},
+        {"4 GiB-1: page up from 0x100", 0x100, 0xFFFFFFFF, ScrollCode::PageUp, 0, 0},
+        {"4 GiB-1: unknown code on the last line", 0xFFFFFFF0, 0xFFFFFFFF, UNKNOWN_CODE, 0, 0xFFFFFFF0},
+        {"4 GiB-1: end scroll on the last line", 0xFFFFFFF0, 0xFFFFFFFF, ScrollCode::End, 0, 0xFFFFFFF0},
+        {"4 GiB-1: thumb one below the highest", 0, 0xFFFFFFFF, ScrollCode::ThumbPosition, 16383, 0xFFFC0000},
+        {"4 GiB-1: highest thumb position", 0, 0xFFFFFFFF, ScrollCode::ThumbPosition, 16384, 0xFFFFFFF0},
+        {"4 GiB-1: highest thumb tracked", 0xFFFC0000, 0xFFFFFFFF, ScrollCode::ThumbTrack, 16384, 0xFFFFFFF0},
+        {"4 GiB-1: thumb far beyond the range", 0, 0xFFFFFFFF, ScrollCode::ThumbTrack, 0xFFFF, 0xFFFFFFF0},
+        {"0xFFFE0000: highest thumb position", 0, 0xFFFE0000, ScrollCode::ThumbPosition, 16384, 0xFFFDFFF0},
+        {"0xFFFE0000: thumb one below", 0, 0xFFFE0000, ScrollCode::ThumbPosition, 16383, 0xFFFC0000},
+        {"0xFFFDFFFF: highest thumb position", 0, 0xFFFDFFFF, ScrollCode::ThumbPosition, 32767, 0xFFFDFFF0},
+        {"0xFFFFFF00: line down on the last line", 0xFFFFFEF0, 0xFFFFFF00, ScrollCode::LineDown, 0, 0xFFFFFEF0},
+        {"0xFFFFFF00: page down near the end", 0xFFFFFE10, 0xFFFFFF00, ScrollCode::PageDown, 0, 0xFFFFFEF0},
+        {"0xFFFFFF00: line up from the last line", 0xFFFFFEF0, 0xFFFFFF00, ScrollCode::LineUp, 0, 0xFFFFFEE0},
+        {"0xFFFFFF00: bottom", 0, 0xFFFFFF00, ScrollCode::Bottom, 0, 0xFFFFFEF0},
+        {"0xFFFFFEFF: line down on the last line", 0xFFFFFEF0, 0xFFFFFEFF, ScrollCode::LineDown, 0, 0xFFFFFEF0},
+        {"0xFFFFFEFF: page down near the end", 0xFFFFFE00, 0xFFFFFEFF, ScrollCode::PageDown, 0, 0xFFFFFEF0},
+        {"0xFFFFFEFF: page up from the last line", 0xFFFFFEF0, 0xFFFFFEFF, ScrollCode::PageUp, 0, 0xFFFFFDF0},
+        {"0xFFFFFEFF: line up at 0", 0, 0xFFFFFEFF, ScrollCode::LineUp, 0, 0},
     };
     for (const Case& c : cases) {
         const uint32_t shift = ScrollShiftFor(c.fileSize);
@@ -122,13 +127,19 @@ TEST(NewTopOffset, NearTheTopOfTheRangeNothingWraps)
 
 // The rule of 32-bit steps: results from 0xFFFFFF00 up count as a step back
 // past the start and give 0, then the end rule and the alignment apply.
+// A code as the scroll bar sends it; the loops below try unknown ones too.
+constexpr unsigned Raw(ScrollCode code)
+{
+    return static_cast<unsigned>(code);
+}
+
 uint32_t WrapRule(uint32_t top, uint32_t fileSize, uint32_t shift, unsigned code, unsigned position)
 {
     const uint32_t steps[] = {top - 16, top + 16, top - 256, top + 256,
                               position << shift, position << shift, 0, fileSize};
-    if (code == SCROLL_END)
+    if (code == Raw(ScrollCode::End))
         return top;
-    uint32_t next = code < SCROLL_END ? steps[code] : top;
+    uint32_t next = code < Raw(ScrollCode::End) ? steps[code] : top;
     if (next >= 0xFFFFFF00)
         next = 0;
     return LineInFile(next, fileSize);
@@ -148,7 +159,7 @@ TEST(NewTopOffset, SmallerFilesKeepTheWrapRule)
                 continue;
             for (unsigned code = 0; code <= 10; ++code) {
                 for (unsigned position : {0u, 1u, 100u, ScrollMaximum(fileSize, shift) - 1, ScrollMaximum(fileSize, shift)}) {
-                    const uint32_t got = NewTopOffset(top, fileSize, shift, code, position);
+                    const uint32_t got = NewTopOffset(top, fileSize, shift, static_cast<ScrollCode>(code), position);
                     const uint32_t want = WrapRule(top, fileSize, shift, code, position);
                     ASSERT_EQ(got, want) << "size 0x" << std::hex << fileSize << " top 0x" << top
                                          << " code " << std::dec << code << " position " << position;
@@ -164,9 +175,9 @@ TEST(NewTopOffset, SmallerFilesKeepTheWrapRule)
         for (uint32_t top = 0xFFFFFD00; top <= last; top += 16) {
             for (unsigned code = 0; code <= 10; ++code) {
                 const uint32_t wrapped = WrapRule(top, fileSize, shift, code, 0);
-                const bool forward = code == SCROLL_LINE_DOWN || code == SCROLL_PAGE_DOWN;
+                const bool forward = code == Raw(ScrollCode::LineDown) || code == Raw(ScrollCode::PageDown);
                 const uint32_t want = forward && wrapped == 0 ? last : wrapped;
-                ASSERT_EQ(NewTopOffset(top, fileSize, shift, code, 0), want)
+                ASSERT_EQ(NewTopOffset(top, fileSize, shift, static_cast<ScrollCode>(code), 0), want)
                     << "size 0x" << std::hex << fileSize << " top 0x" << top << " code " << std::dec << code;
             }
         }
@@ -194,32 +205,32 @@ TEST(TopAfterRequests, RequestsInARow)
     struct Case {
         const char* name;
         uint32_t top, fileSize;
-        unsigned code;
+        ScrollCode code;
         uint32_t count, expected;
     };
     const Case cases[] = {
-        {"no request", 0x100, 0x1000, SCROLL_LINE_DOWN, 0, 0x100},
-        {"one line", 0x100, 0x1000, SCROLL_LINE_DOWN, 1, 0x110},
-        {"three lines", 0x100, 0x1000, SCROLL_LINE_DOWN, 3, 0x130},
-        {"three lines back", 0x100, 0x1000, SCROLL_LINE_UP, 3, 0xD0},
-        {"pages", 0x100, 0x1000, SCROLL_PAGE_DOWN, 4, 0x500},
-        {"a long run of lines", 0, 0x100000, SCROLL_LINE_DOWN, 5000, 5000 * 16},
-        {"lines stop at the last line", 0xFD0, 0x1000, SCROLL_LINE_DOWN, 5, 0xFF0},
-        {"pages stop at the last line", 0xE00, 0x1005, SCROLL_PAGE_DOWN, 3, 0x1000},
-        {"lines back stop at the start", 0x20, 0x1000, SCROLL_LINE_UP, 5, 0},
-        {"pages back stop at the start", 0x300, 0x1000, SCROLL_PAGE_UP, 7, 0},
-        {"the most a count can ask", 0x20, 0x1000, SCROLL_LINE_UP, 0xFFFFFFFF, 0},
-        {"lines at the top of the offsets", 0xFFFFFFC0, HUGE_SIZE, SCROLL_LINE_DOWN, 9, 0xFFFFFFF0},
-        {"pages at the top of the offsets", 0xFFFFFD00, HUGE_SIZE, SCROLL_PAGE_DOWN, 9, 0xFFFFFFF0},
-        {"pages back from the top of the offsets", 0xFFFFFFF0, HUGE_SIZE, SCROLL_PAGE_UP, 2, 0xFFFFFDF0},
-        {"the end request moves nothing", 0x100, 0x1000, SCROLL_END, 3, 0x100},
-        {"an empty file", 0, 0, SCROLL_LINE_DOWN, 3, 0},
+        {"no request", 0x100, 0x1000, ScrollCode::LineDown, 0, 0x100},
+        {"one line", 0x100, 0x1000, ScrollCode::LineDown, 1, 0x110},
+        {"three lines", 0x100, 0x1000, ScrollCode::LineDown, 3, 0x130},
+        {"three lines back", 0x100, 0x1000, ScrollCode::LineUp, 3, 0xD0},
+        {"pages", 0x100, 0x1000, ScrollCode::PageDown, 4, 0x500},
+        {"a long run of lines", 0, 0x100000, ScrollCode::LineDown, 5000, 5000 * 16},
+        {"lines stop at the last line", 0xFD0, 0x1000, ScrollCode::LineDown, 5, 0xFF0},
+        {"pages stop at the last line", 0xE00, 0x1005, ScrollCode::PageDown, 3, 0x1000},
+        {"lines back stop at the start", 0x20, 0x1000, ScrollCode::LineUp, 5, 0},
+        {"pages back stop at the start", 0x300, 0x1000, ScrollCode::PageUp, 7, 0},
+        {"the most a count can ask", 0x20, 0x1000, ScrollCode::LineUp, 0xFFFFFFFF, 0},
+        {"lines at the top of the offsets", 0xFFFFFFC0, HUGE_SIZE, ScrollCode::LineDown, 9, 0xFFFFFFF0},
+        {"pages at the top of the offsets", 0xFFFFFD00, HUGE_SIZE, ScrollCode::PageDown, 9, 0xFFFFFFF0},
+        {"pages back from the top of the offsets", 0xFFFFFFF0, HUGE_SIZE, ScrollCode::PageUp, 2, 0xFFFFFDF0},
+        {"the end request moves nothing", 0x100, 0x1000, ScrollCode::End, 3, 0x100},
+        {"an empty file", 0, 0, ScrollCode::LineDown, 3, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const uint32_t shift = ScrollShiftFor(c.fileSize);
         EXPECT_EQ(TopAfterRequests(c.top, c.fileSize, shift, c.code, 0, c.count), c.expected)
-            << std::hex << "top " << c.top << ", size " << c.fileSize << std::dec << ", code " << c.code
+            << std::hex << "top " << c.top << ", size " << c.fileSize << std::dec << ", code " << Raw(c.code)
             << ", count " << c.count;
     }
 }

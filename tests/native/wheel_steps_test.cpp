@@ -9,17 +9,17 @@
 namespace {
 
 struct Step {
-    unsigned code;
+    ScrollCode code;
     uint32_t count;
     bool operator==(const Step&) const = default;
 };
 
 std::ostream& operator<<(std::ostream& out, const Step& step)
 {
-    return out << "{code " << step.code << ", count " << step.count << "}";
+    return out << "{code " << static_cast<unsigned>(step.code) << ", count " << step.count << "}";
 }
 
-constexpr Step NONE = {0, 0}; // no step: the code does not matter
+constexpr Step NONE = {ScrollCode::LineUp, 0}; // no step: the code does not matter
 
 TEST(StepsForWheel, MessagesInARow)
 {
@@ -31,32 +31,32 @@ TEST(StepsForWheel, MessagesInARow)
         int32_t restAfter;
     };
     const Case cases[] = {
-        {"a notch back, the default three lines", 3, {120}, {{SCROLL_LINE_UP, 3}}, 0},
-        {"a notch forward", 3, {-120}, {{SCROLL_LINE_DOWN, 3}}, 0},
-        {"two notches in one message", 3, {-240}, {{SCROLL_LINE_DOWN, 6}}, 0},
-        {"one line a notch", 1, {120, -120}, {{SCROLL_LINE_UP, 1}, {SCROLL_LINE_DOWN, 1}}, 0},
+        {"a notch back, the default three lines", 3, {120}, {{ScrollCode::LineUp, 3}}, 0},
+        {"a notch forward", 3, {-120}, {{ScrollCode::LineDown, 3}}, 0},
+        {"two notches in one message", 3, {-240}, {{ScrollCode::LineDown, 6}}, 0},
+        {"one line a notch", 1, {120, -120}, {{ScrollCode::LineUp, 1}, {ScrollCode::LineDown, 1}}, 0},
         {"thirds of a notch add up to a notch", 3, {-40, -40, -40},
-         {{SCROLL_LINE_DOWN, 1}, {SCROLL_LINE_DOWN, 1}, {SCROLL_LINE_DOWN, 1}}, 0},
+         {{ScrollCode::LineDown, 1}, {ScrollCode::LineDown, 1}, {ScrollCode::LineDown, 1}}, 0},
         {"quarters: a line once a third of a notch is reached", 3, {30, 30, 30, 30},
-         {NONE, {SCROLL_LINE_UP, 1}, {SCROLL_LINE_UP, 1}, {SCROLL_LINE_UP, 1}}, 0},
+         {NONE, {ScrollCode::LineUp, 1}, {ScrollCode::LineUp, 1}, {ScrollCode::LineUp, 1}}, 0},
         {"tiny steps keep what made no line", 1, {-50, -50, -50},
-         {NONE, NONE, {SCROLL_LINE_DOWN, 1}}, -30},
+         {NONE, NONE, {ScrollCode::LineDown, 1}}, -30},
         {"a turn of direction drops the rest", 1, {-100, 100, 20},
-         {NONE, NONE, {SCROLL_LINE_UP, 1}}, 0},
+         {NONE, NONE, {ScrollCode::LineUp, 1}}, 0},
         {"zero moves nothing and keeps the rest", 1, {-100, 0, -20},
-         {NONE, NONE, {SCROLL_LINE_DOWN, 1}}, 0},
+         {NONE, NONE, {ScrollCode::LineDown, 1}}, 0},
         {"the page setting: a page a notch", WHEEL_PAGE_A_NOTCH, {120, -120, -360},
-         {{SCROLL_PAGE_UP, 1}, {SCROLL_PAGE_DOWN, 1}, {SCROLL_PAGE_DOWN, 3}}, 0},
+         {{ScrollCode::PageUp, 1}, {ScrollCode::PageDown, 1}, {ScrollCode::PageDown, 3}}, 0},
         {"the page setting with half notches", WHEEL_PAGE_A_NOTCH, {-60, -60, -60},
-         {NONE, {SCROLL_PAGE_DOWN, 1}, NONE}, -60},
-        {"fifteen lines stay lines", 15, {-120}, {{SCROLL_LINE_DOWN, 15}}, 0},
-        {"a page of lines is a page step", 16, {-120}, {{SCROLL_PAGE_DOWN, 1}}, 0},
-        {"more than a page is a page", 1000, {120}, {{SCROLL_PAGE_UP, 1}}, 0},
+         {NONE, {ScrollCode::PageDown, 1}, NONE}, -60},
+        {"fifteen lines stay lines", 15, {-120}, {{ScrollCode::LineDown, 15}}, 0},
+        {"a page of lines is a page step", 16, {-120}, {{ScrollCode::PageDown, 1}}, 0},
+        {"more than a page is a page", 1000, {120}, {{ScrollCode::PageUp, 1}}, 0},
         {"the setting 0 moves nothing and drops the rest", 0, {-120, 120}, {NONE, NONE}, 0},
         {"the largest rotation of one message", 3, {32767, -32768},
-         {{SCROLL_LINE_UP, 819}, {SCROLL_LINE_DOWN, 819}}, -24},
+         {{ScrollCode::LineUp, 819}, {ScrollCode::LineDown, 819}}, -24},
         {"no overflow for rotations beyond a message's", 15, {INT32_MAX},
-         {{SCROLL_LINE_UP, 268435455}}, 105},
+         {{ScrollCode::LineUp, 268435455}}, 105},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

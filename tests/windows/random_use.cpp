@@ -827,7 +827,7 @@ void ScrollBarPress()
             refused = true;
         if (refused)
             continue;
-        model.ScrollTo(NewTopOffset(model.top, model.size, shift, r.code, r.position));
+        model.ScrollTo(NewTopOffset(model.top, model.size, shift, static_cast<ScrollCode>(r.code), r.position));
     }
     SendSettled(vuko.main, WM_VSCROLL, MAKEWPARAM(SB_ENDSCROLL, 0), reinterpret_cast<LPARAM>(vuko.bar));
 }
@@ -1106,7 +1106,7 @@ void MoveDuringSearch()
     if (!SearchWithCommandBehind("page down", match, moveAfter))
         return;
     const auto pageDown = [] {
-        model.ScrollTo(TopAfterRequests(model.top, model.size, ScrollShiftFor(model.size), SCROLL_PAGE_DOWN, 0, 1));
+        model.ScrollTo(TopAfterRequests(model.top, model.size, ScrollShiftFor(model.size), ScrollCode::PageDown, 0, 1));
     };
     PostTogether({{vuko.main, WM_COMMAND, MAKEWPARAM(CMD_FIND_NEXT, 0), 0},
                   {vuko.main, WM_VSCROLL, MAKEWPARAM(SB_PAGEDOWN, 0), 0}});
